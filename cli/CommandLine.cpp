@@ -1,0 +1,93 @@
+#include "CommandLine.h"
+
+#include "ZipEngine.h"
+
+#include <cstdio>
+
+namespace quorvane::cli {
+
+using engine::TZipEngine;
+using engine::TZipFileStats;
+
+std::optional<std::string> ParsedArgs::value(const std::string& option) const
+{
+    const auto it = values.find(option);
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+ParsedArgs parseArgs(const Args& args, const std::set<std::string>& flagNames,
+                     const std::set<std::string>& valueNames)
+{
+    ParsedArgs parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            parsed.positional.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "-v" || flagNames.count(word)) {
+            parsed.flags.insert(word);
+        } else if (valueNames.count(word)) {
+            if (i + 1 >= args.size()) {
+                parsed.error = "option " + word + " needs a value";
+                return parsed;
+            }
+            parsed.values[word] = args[++i];
+        } else {
+            parsed.error = "unknown option " + word;
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+int finish(int result, const std::string& verb)
+{
+    if (result == 0)
+        return 0;
+    std::string message = engine::describeResult(result, verb).message;
+    if (message.empty())
+        message = "notice";
+    std::fprintf(stderr, "quorvane-zip: error %d: %s\n", result, message.c_str());
+    return 1;
+}
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "quorvane-zip: %s (see quorvane-zip --help)\n", message.c_str());
+    return 2;
+}
+
+void wireEvents(TZipEngine& engine, bool verbose)
+{
+    // New disks: a script cannot change media, so every volume is taken as it comes.
+    engine.OnNewdisk = [](TZipEngine&, int) {};
+    if (!verbose)
+        return;
+    auto print = [](const char* word) {
+        return [word](TZipEngine&, const TZipFileStats& s) {
+            std::fprintf(stderr, "%s \"%s\".\n", word, s.FileName.c_str());
+        };
+    };
+    engine.OnAdding = print("Adding");
+    engine.OnUpdating = print("Updating");
+    engine.OnExtracting = print("Extracting");
+    engine.OnTesting = print("Testing");
+    engine.OnDeleting = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Deleting \"%s\".\n", n.c_str()); };
+    engine.OnFixing = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Fixing \"%s\".\n", n.c_str()); };
+    engine.OnSkippingFile = [](TZipEngine&, const engine::TZipSkipping& s) {
+        static const char* const reasons[] = {
+            "file not found.", "unknown compression.", "CRC does not check out.",
+            "file is already up to date.", "unable to open file.",
+            "invalid or no password to decrypt file.", "file's compressed data is corrupted.",
+        };
+        std::fprintf(stderr, "Skipping \"%s\", %s\n", s.FileName.c_str(), s.Reason < 7 ? reasons[s.Reason] : "");
+    };
+}
+
+} // namespace quorvane::cli

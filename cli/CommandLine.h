@@ -1,0 +1,36 @@
+#pragma once
+// Option parsing shared by the subcommands: flags, options with a value, and the
+// positional words, in the order given. "-v" is taken by every command.
+
+#include "Commands.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace quorvane::engine {
+class TZipEngine;
+}
+
+namespace quorvane::cli {
+
+struct ParsedArgs {
+    std::set<std::string> flags;                  // "--recurse", "-v", ...
+    std::map<std::string, std::string> values;    // "--password" -> "P"
+    Args positional;
+    std::string error;                            // non-empty when parsing failed
+
+    bool has(const std::string& flag) const { return flags.count(flag) != 0; }
+    std::optional<std::string> value(const std::string& option) const;
+};
+
+// `flagNames` are the options without a value, `valueNames` those with one.
+ParsedArgs parseArgs(const Args& args, const std::set<std::string>& flagNames,
+                     const std::set<std::string>& valueNames);
+
+// With -v: prints each per-file event on stderr. Always: answers the engine's
+// questions as a script needs (new disks are taken as they come).
+void wireEvents(engine::TZipEngine& engine, bool verbose);
+
+} // namespace quorvane::cli

@@ -1,0 +1,44 @@
+// quorvane-zip: the engine on the command line, for scripts and for measuring it.
+#include "Commands.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  quorvane-zip list    [--password P] ARCHIVE\n"
+    "  quorvane-zip test    [--password P] ARCHIVE\n"
+    "  quorvane-zip extract [--password P] [--overwrite always|never] [--freshen|--update] [--flat] ARCHIVE DESTDIR [NAMES...]\n"
+    "  quorvane-zip add     [--password P] [--level N] [--recurse] [--update] [--no-paths] [--move] [--hidden]\n"
+    "                       [--store-ext LIST] [--temp-file] [--split SIZE] ARCHIVE FILES...\n"
+    "  quorvane-zip delete  ARCHIVE NAMES...\n"
+    "  quorvane-zip comment ARCHIVE [TEXT]\n"
+    "  quorvane-zip fix     [--aggressive] ARCHIVE\n"
+    "  quorvane-zip touch   ARCHIVE\n"
+    "Every command takes -v to print per-file events on stderr.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace quorvane::cli;
+    const std::map<std::string, int (*)(const Args&)> commands = {
+        {"list", listCommand},     {"test", testCommand},   {"extract", extractCommand},
+        {"comment", commentCommand}, {"fix", fixCommand},   {"add", addCommand},
+        {"delete", deleteCommand}, {"touch", touchCommand},
+    };
+    Args words(argv + 1, argv + argc);
+    if (words.empty() || words[0] == "-h" || words[0] == "--help") {
+        std::fputs(kUsage, words.empty() ? stderr : stdout);
+        return words.empty() ? 2 : 0;
+    }
+    const auto it = commands.find(words[0]);
+    if (it == commands.end()) {
+        std::fprintf(stderr, "quorvane-zip: unknown command '%s'\n%s", words[0].c_str(), kUsage);
+        return 2;
+    }
+    return it->second(Args(words.begin() + 1, words.end()));
+}

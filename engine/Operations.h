@@ -1,0 +1,22 @@
+#pragma once
+// The operation modules behind TZipEngine. Each runs one operation on an engine whose
+// Abort flag has been cleared; TZipEngine itself does the bookkeeping common to all
+// (multidisk refusals, clearing FilesToProcess).
+
+#include "ZipEngine.h"
+
+namespace quorvane::engine::ops {
+
+int listArchive(TZipEngine& engine);
+int testArchive(TZipEngine& engine);
+int extractArchive(TZipEngine& engine, int mode);
+int fixArchive(TZipEngine& engine, bool aggressive);
+int countEntries(TZipEngine& engine);                 // 0 when the archive cannot be read
+int entryStats(TZipEngine& engine, int index, TZipFileStats& stats);   // result code
+int readArchiveComment(TZipEngine& engine, std::string& comment);    // result code
+int addFiles(TZipEngine& engine, int mode);
+int deleteEntries(TZipEngine& engine);
+int updateZipDate(TZipEngine& engine);
+int writeArchiveComment(TZipEngine& engine, const std::string& text);
+
+} // namespace quorvane::engine::ops

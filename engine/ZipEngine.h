@@ -1,0 +1,100 @@
+#pragma once
+// TZipEngine: the archive engine as the program drives it. Set the properties, call
+// one operation at a time, handle the events it raises on the calling thread, and
+// read its result code (ResultCodes.h).
+//
+// Every operation sets Abort to false when it starts. Before each event (and at
+// least every megabyte of data) the engine calls ProcessMessages, then raises the
+// event, then looks at Abort: when it is true the operation stops and returns 190.
+// Every operation except GetEntryCount, GetEntryStats and SetArchiveComment empties
+// FilesToProcess when it ends, whatever its result. Nothing here throws or shows
+// anything; failures are result codes and OnSkippingFile events.
+//
+// Not thread-safe: one operation at a time, from one thread. Worker threads used
+// inside an operation never raise events.
+
+#include "ResultCodes.h"
+#include "ZipTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorvane::engine {
+
+class TZipEngine {
+public:
+    TZipEngine();
+    ~TZipEngine();
+    TZipEngine(const TZipEngine&) = delete;
+    TZipEngine& operator=(const TZipEngine&) = delete;
+
+    // ---- Properties (defaults are the component's own) ----
+    std::string ZipFileName;                 // the archive; for a split set, its last volume NAME.zip
+    std::vector<std::string> FilesToProcess; // paths on disk for Add; stored names for Delete/Extract/List/Test
+    int Compression = 6;                     // 0..9; 0 stores
+    std::string StoredExtensions = ".ZIP;.LZH;.ARC;.ARJ;.ZOO";
+    bool UsePaths = true;
+    bool UseTempFile = true;
+    std::string TempPath;                    // folder for temporary archives; empty: the archive's own folder
+    bool Recurse = false;
+    bool MoveFiles = false;
+    bool IncludeHiddenFiles = false;
+    bool ClearDisks = false;
+    bool MultidiskMode = false;
+    std::string Password;                    // only the first 80 characters count
+    std::string ExtractDirectory;
+    TZipOverwrite Overwrite = zowAsk;
+    bool IncludeDirectoryEntries = false;
+    bool IncludeVolumeLabel = false;
+    bool SelfExtracting = false;
+    std::string SfxBinary;
+    uint64_t VolumeSize = 0;                 // multidisk writing: 0 = free space of the target's file system
+
+    // Run-time stop flag; set by a handler or the Abort button.
+    std::atomic<bool> Abort{false};
+
+    // ---- Events ----
+    TZipFileStatsEvent OnAdding, OnExtracting, OnListing, OnTesting, OnUpdating, OnStatus;
+    TZipFileNameEvent OnDeleting, OnFixing;
+    TZipSkippingEvent OnSkippingFile;
+    TZipReplaceEvent OnReplace;
+    TZipNewdiskEvent OnNewdisk;
+    // Called at each callback before the event is raised; the program sets it to
+    // let its window handle pending messages.
+    std::function<void()> ProcessMessages;
+
+    // ---- Operations ----
+    int Add(int mode);              // 0 add/replace, 1 freshen existing entries, 2 update (new or newer)
+    int Delete();
+    int Extract(int mode);          // 0 all, 1 freshen, 2 update
+    int Fix(bool aggressive);
+    int List();
+    int Test();
+    int UpdateZipDate();
+    int GetEntryCount();
+    bool GetEntryStats(int index, TZipFileStats& stats);
+    std::string GetArchiveComment();
+    void SetArchiveComment(const std::string& text);
+
+    // errno (or 0) behind the last failing result, for diagnostics only.
+    int LastSystemError() const { return m_lastErrno; }
+
+    // ---- For the engine's own operation modules ----
+    // Pumps messages and reports whether the operation must stop.
+    bool checkAbort();
+    void raiseStats(const TZipFileStatsEvent& event, const TZipFileStats& stats);
+    void raiseFileName(const TZipFileNameEvent& event, const std::string& name);
+    void raiseSkipping(const std::string& name, uint8_t reason);
+    void raiseReplace(TZipReplace& replace);
+    void raiseNewdisk(int disk);
+    void setSystemError(int err) { m_lastErrno = err; }
+    std::string effectivePassword() const;   // Password cut to 80 characters
+
+private:
+    int m_lastErrno = 0;
+};
+
+} // namespace quorvane::engine

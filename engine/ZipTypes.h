@@ -1,0 +1,65 @@
+#pragma once
+// The records and event types that the engine hands to its caller.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quorvane::engine {
+
+class TZipEngine;
+
+// Per-entry statistics. Names use "/" between folders (the ZIP format's separator;
+// names written with "\" by DOS tools are reported with "/" too). Sizes are 64-bit.
+struct TZipFileStats {
+    std::string FileName;
+    int64_t UncompressedSize = 0;
+    int64_t CompressedSize = 0;
+    double DateTime = 0;            // days since 1899-12-30, time of day as the fraction
+    uint8_t CompressionRatio = 0;   // whole percent, 0..100
+    uint8_t PercentDone = 0;        // progress of the file being processed
+    // Fields the window does not read, used by the command line and diagnostics.
+    uint32_t Crc32 = 0;
+    uint32_t Attributes = 0;        // external attributes (Unix mode in the high 16 bits when made on Unix)
+    uint16_t Method = 0;
+    bool Encrypted = false;
+    bool IsDirectory = false;
+    std::string Comment;
+};
+
+// Why a file or entry was left out.
+enum TZipSkipReason : uint8_t {
+    zsrNotFound = 0,        // "file not found."
+    zsrUnknownMethod = 1,   // "unknown compression."
+    zsrBadCrc = 2,          // "CRC does not check out."
+    zsrUpToDate = 3,        // "file is already up to date."
+    zsrCannotOpen = 4,      // "unable to open file."
+    zsrBadPassword = 5,     // "invalid or no password to decrypt file."
+    zsrCorrupt = 6,         // "file's compressed data is corrupted."
+    zsrUnsafeName = 7,      // an entry whose name or link would leave the extraction folder
+};
+
+struct TZipSkipping {
+    std::string FileName;
+    uint8_t Reason = 0;
+};
+
+struct TZipReplace {
+    std::string FileName;       // the existing file in question
+    std::string NewFileName;    // the entry that would replace it; left alone by handlers
+    bool ReplaceFile = false;   // in and out
+};
+
+enum TZipOverwrite { zowAsk, zowNever, zowAlways };
+
+using TZipFileStatsEvent = std::function<void(TZipEngine& Engine, const TZipFileStats& FileStats)>;
+using TZipFileNameEvent = std::function<void(TZipEngine& Engine, const std::string& FileName)>;
+using TZipSkippingEvent = std::function<void(TZipEngine& Engine, const TZipSkipping& Skipping)>;
+using TZipReplaceEvent = std::function<void(TZipEngine& Engine, TZipReplace& Replace)>;
+using TZipNewdiskEvent = std::function<void(TZipEngine& Engine, int Disknumber)>;
+
+// Day count of the OLE/Delphi date form: days since 1899-12-30, local time.
+double unixTimeToDateTime(int64_t unixSeconds);
+int64_t dateTimeToUnixTime(double dateTime);
+
+} // namespace quorvane::engine
