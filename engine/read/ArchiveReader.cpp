@@ -1,0 +1,499 @@
+#include "ArchiveReader.h"
+
+#include "Bytes.h"
+#include "EntryReader.h"
+#include "ResultCodes.h"
+#include "Utf8.h"
+#include "VolumeSet.h"
+#include "codec/Decoders.h"
+#include "crypto/Decryptors.h"
+
+#include <algorithm>
+#include <libdeflate.h>
+#include <new>
+
+namespace quorvane::engine::read {
+
+namespace {
+
+// How much of the last volume's tail is searched for the end record: the largest
+// comment plus room for bytes appended after the archive.
+constexpr uint64_t kTailSearch = 1u << 20;
+constexpr int kMaxEndCandidates = 64;
+constexpr uint32_t kMaxVolumes = 65536;
+
+// The raw bytes of one entry, read through the reader (across volumes).
+class RawSource : public ByteSource {
+public:
+    RawSource(ArchiveReader& reader, uint32_t disk, uint64_t offset, uint64_t size)
+        : m_reader(reader), m_disk(disk), m_offset(offset), m_left(size)
+    {
+    }
+    int64_t read(uint8_t* buf, std::size_t n) override
+    {
+        if (m_error != StreamError::None)
+            return -1;
+        const std::size_t want = m_left < n ? static_cast<std::size_t>(m_left) : n;
+        if (want == 0)
+            return 0;
+        if (!m_reader.readAt(m_disk, m_offset, buf, want))
+            return fail(StreamError::Io);
+        m_offset += want;
+        m_left -= want;
+        return static_cast<int64_t>(want);
+    }
+
+private:
+    ArchiveReader& m_reader;
+    uint32_t m_disk;
+    uint64_t m_offset;
+    uint64_t m_left;
+};
+
+std::size_t aesSaltSize(int strength) { return strength == 1 ? 8 : strength == 2 ? 12 : 16; }
+
+} // namespace
+
+ArchiveReader::ArchiveReader() = default;
+ArchiveReader::~ArchiveReader() = default;
+
+bool ArchiveReader::isOpen() const { return m_volumes != nullptr; }
+
+void ArchiveReader::close()
+{
+    m_volumes.reset();
+    m_entries.clear();
+    m_comment.clear();
+    m_rawComment.clear();
+    m_layout = ArchiveLayout{};
+    m_overlaps.clear();
+    m_overlapsDone = false;
+}
+
+std::string ArchiveReader::volumePath(uint32_t disk) const
+{
+    return m_volumes ? m_volumes->pathOf(disk) : m_path;
+}
+
+uint64_t ArchiveReader::volumeSize(uint32_t disk)
+{
+    if (!m_volumes)
+        return 0;
+    int code = ZR_OK;
+    const uint64_t size = m_volumes->size(disk, code);
+    if (code != ZR_OK)
+        m_readError = code;
+    return size;
+}
+
+bool ArchiveReader::readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n)
+{
+    if (!m_volumes) {
+        m_readError = ZR_ACCESS;
+        return false;
+    }
+    const int rc = m_volumes->readAt(disk, offset, buf, n);
+    if (rc != ZR_OK) {
+        m_readError = rc;
+        return false;
+    }
+    return true;
+}
+
+int ArchiveReader::open(const std::string& path, const OpenOptions& options)
+{
+    close();
+    m_path = path;
+    m_options = options;
+    m_volumes = std::make_unique<VolumeSet>(path, options.engine, options.multidisk);
+    int rc = m_volumes->openLast();
+    if (rc == ZR_OK) {
+        try {
+            uint64_t cdDeclaredOffset = 0;
+            rc = readEndRecords(cdDeclaredOffset);
+            if (rc == ZR_OK)
+                rc = readCentralDirectory(cdDeclaredOffset);
+        } catch (const std::bad_alloc&) {
+            rc = ZR_MEMORY;
+        }
+    }
+    if (rc != ZR_OK) {
+        close();
+        m_path = path;
+    }
+    return rc;
+}
+
+int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
+{
+    const uint64_t lastSize = volumeSize(0);
+    if (lastSize < kEndSize)
+        return ZR_CORRUPT_DIR;
+    const uint64_t tailSize = std::min(lastSize, kTailSearch);
+    const uint64_t tailStart = lastSize - tailSize;
+    std::vector<uint8_t> tail(static_cast<std::size_t>(tailSize));
+    if (!readAt(0, tailStart, tail.data(), tail.size()))
+        return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
+
+    int candidates = 0;
+    int firstFailure = ZR_CORRUPT_DIR;
+    for (std::size_t i = tail.size() - kEndSize + 1; i-- > 0 && candidates < kMaxEndCandidates;) {
+        const uint8_t* e = tail.data() + i;
+        if (le32(e) != kEndSig)
+            continue;
+        const uint16_t commentLen = le16(e + 20);
+        if (i + kEndSize + commentLen > tail.size())
+            continue;
+        ++candidates;
+
+        ArchiveLayout layout;
+        uint32_t thisDisk = le16(e + 4);
+        uint32_t cdDisk = le16(e + 6);
+        uint64_t total = le16(e + 10);
+        uint64_t cdSize = le32(e + 12);
+        uint64_t cdOffset = le32(e + 16);
+        const uint64_t endPos = tailStart + i;
+        uint64_t cdEnd = endPos;   // the directory ends where the end records begin (single volume)
+
+        // ZIP64: a locator right before the end record points at the ZIP64 end record.
+        if (i >= kZip64LocatorSize && le32(e - kZip64LocatorSize) == kZip64LocatorSig) {
+            const uint8_t* loc = e - kZip64LocatorSize;
+            const uint32_t z64Disk = le32(loc + 4);
+            const uint64_t z64Declared = le64(loc + 8);
+            const uint32_t disks = le32(loc + 16);
+            const uint64_t locPos = endPos - kZip64LocatorSize;
+            if (disks == 0 || disks > kMaxVolumes || z64Disk >= disks)
+                continue;
+            uint8_t rec[kZip64EndSize];
+            uint64_t z64Pos = z64Declared;
+            bool found = false;
+            if (disks == 1) {
+                // With bytes before the archive the declared position is off; the record
+                // then sits right before the locator (its usual place).
+                if (z64Declared + kZip64EndSize <= locPos && readAt(0, z64Declared, rec, sizeof rec) && le32(rec) == kZip64EndSig)
+                    found = true;
+                else if (locPos >= kZip64EndSize && readAt(0, locPos - kZip64EndSize, rec, sizeof rec) &&
+                         le32(rec) == kZip64EndSig) {
+                    z64Pos = locPos - kZip64EndSize;
+                    found = true;
+                }
+            } else {
+                m_volumes->setCount(disks);
+                found = readAt(z64Disk, z64Declared, rec, sizeof rec) && le32(rec) == kZip64EndSig;
+                if (!found && m_readError != ZR_CORRUPT && m_readError != ZR_OK) {
+                    firstFailure = m_readError;
+                    m_volumes->setCount(1);
+                    break;
+                }
+            }
+            if (!found) {
+                m_volumes->setCount(1);
+                continue;
+            }
+            thisDisk = le32(rec + 16);
+            cdDisk = le32(rec + 20);
+            total = le64(rec + 32);
+            cdSize = le64(rec + 40);
+            cdOffset = le64(rec + 48);
+            layout.zip64 = true;
+            layout.endRecordOffset = z64Pos;
+            cdEnd = z64Pos;
+            if (thisDisk + 1 != disks) {
+                m_volumes->setCount(1);
+                continue;
+            }
+        } else {
+            layout.endRecordOffset = endPos;
+        }
+
+        if (thisDisk + 1 > kMaxVolumes || cdDisk > thisDisk) {
+            m_volumes->setCount(1);
+            continue;
+        }
+        layout.volumeCount = thisDisk + 1;
+        layout.centralDirDisk = cdDisk;
+        layout.centralDirSize = cdSize;
+        layout.declaredEntries = total;
+        layout.suffixSize = tailSize - (i + kEndSize + commentLen);
+        // Each record takes at least 46 bytes: a count the size cannot hold is false.
+        if (total > cdSize / kCentralHeaderSize) {
+            firstFailure = ZR_CORRUPT_DIR;
+            m_volumes->setCount(1);
+            continue;
+        }
+
+        uint8_t sig[4] = {};
+        if (layout.volumeCount == 1) {
+            if (cdSize > cdEnd)
+                continue;
+            const uint64_t actual = cdEnd - cdSize;
+            if (cdOffset + cdSize <= cdEnd && (cdSize == 0 || (readAt(0, cdOffset, sig, 4) && le32(sig) == kCentralHeaderSig))) {
+                layout.centralDirOffset = cdOffset;
+            } else if (actual >= cdOffset && (cdSize == 0 || (readAt(0, actual, sig, 4) && le32(sig) == kCentralHeaderSig))) {
+                layout.centralDirOffset = actual;
+                layout.prefixSize = actual - cdOffset;
+            } else {
+                continue;
+            }
+        } else {
+            m_volumes->setCount(layout.volumeCount);
+            if (cdSize != 0 && !(readAt(cdDisk, cdOffset, sig, 4) && le32(sig) == kCentralHeaderSig)) {
+                const int err = m_readError;
+                m_volumes->setCount(1);
+                if (err == ZR_NOT_MULTIDISK || err == ZR_ABORTED || err == ZR_ACCESS) {
+                    firstFailure = err;
+                    break;
+                }
+                continue;
+            }
+            layout.centralDirOffset = cdOffset;
+        }
+        m_layout = layout;
+        m_rawComment.assign(reinterpret_cast<const char*>(e + kEndSize), commentLen);
+        m_comment = isAscii(m_rawComment) || isValidUtf8(m_rawComment) ? m_rawComment : cp437ToUtf8(m_rawComment);
+        cdDeclaredOffset = cdOffset;
+        return ZR_OK;
+    }
+    return firstFailure;
+}
+
+int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
+{
+    const uint64_t cdSize = m_layout.centralDirSize;
+    // The directory must be there before its size decides an allocation.
+    uint64_t available = 0;
+    for (uint32_t d = m_layout.centralDirDisk; d < m_layout.volumeCount && available < cdSize; ++d) {
+        const uint64_t size = volumeSize(d);
+        if (size == 0 && m_readError != ZR_OK && m_readError != ZR_CORRUPT)
+            return m_readError;
+        available += d == m_layout.centralDirDisk ? (size > m_layout.centralDirOffset ? size - m_layout.centralDirOffset : 0) : size;
+    }
+    if (available < cdSize)
+        return ZR_CORRUPT_DIR;
+    std::vector<uint8_t> dir(static_cast<std::size_t>(cdSize));
+    if (cdSize && !readAt(m_layout.centralDirDisk, m_layout.centralDirOffset, dir.data(), dir.size()))
+        return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
+
+    m_entries.reserve(static_cast<std::size_t>(m_layout.declaredEntries));
+    std::size_t pos = 0;
+    while (pos < dir.size()) {
+        ZipEntry entry;
+        const std::size_t used = parseCentralRecord(dir.data() + pos, dir.size() - pos, entry);
+        if (used == 0)
+            break;
+        pos += used;
+        if (m_layout.volumeCount == 1 && entry.diskStart == 0)
+            entry.localHeaderOffset += m_layout.prefixSize;
+        m_entries.push_back(std::move(entry));
+    }
+    // Fewer records than the end record claims: the directory is damaged. (More is
+    // fine: some writers wrap the 16-bit count.)
+    if (m_entries.size() < m_layout.declaredEntries && !m_options.partialDirectory)
+        return ZR_CORRUPT_DIR;
+    if (m_entries.empty() && m_layout.declaredEntries > 0)
+        return ZR_CORRUPT_DIR;
+    return ZR_OK;
+}
+
+int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)
+{
+    if (!m_volumes)
+        return ZR_ACCESS;
+    if (entry.diskStart >= m_layout.volumeCount)
+        return ZR_CORRUPT_DIR;
+    uint8_t header[kLocalHeaderSize];
+    if (!readAt(entry.diskStart, entry.localHeaderOffset, header, sizeof header))
+        return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
+    if (le32(header) != kLocalHeaderSig)
+        return ZR_CORRUPT_DIR;
+    out.disk = entry.diskStart;
+    out.localHeaderSize = kLocalHeaderSize + le16(header + 26) + le16(header + 28);
+    out.offset = entry.localHeaderOffset + out.localHeaderSize;
+    // The data must lie within the set: within its volume for a single volume, and
+    // before the directory when it is on the same volume.
+    if (m_layout.volumeCount == 1) {
+        const uint64_t limit = m_layout.centralDirOffset;
+        if (out.offset > limit || entry.compressedSize > limit - out.offset)
+            return ZR_CORRUPT_DIR;
+    } else if (out.disk == m_layout.centralDirDisk) {
+        const uint64_t limit = m_layout.centralDirOffset;
+        if (out.offset > limit || entry.compressedSize > limit - out.offset)
+            return ZR_CORRUPT_DIR;
+    }
+    return ZR_OK;
+}
+
+void ArchiveReader::computeOverlaps()
+{
+    m_overlapsDone = true;
+    const std::size_t n = m_entries.size();
+    m_overlaps.assign(n, 0);
+    std::vector<uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+        const ZipEntry& x = m_entries[a];
+        const ZipEntry& y = m_entries[b];
+        return x.diskStart != y.diskStart ? x.diskStart < y.diskStart
+               : x.localHeaderOffset != y.localHeaderOffset ? x.localHeaderOffset < y.localHeaderOffset
+                                                              : a < b;
+    });
+    // A local header and the data after it take at least 30 + compressedSize bytes.
+    auto endOf = [](const ZipEntry& e) {
+        const uint64_t size = e.compressedSize;
+        return size > UINT64_MAX - kLocalHeaderSize - e.localHeaderOffset ? UINT64_MAX
+                                                                            : e.localHeaderOffset + kLocalHeaderSize + size;
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const ZipEntry& e = m_entries[order[k]];
+        const uint64_t end = endOf(e);
+        if (k + 1 < n) {
+            const ZipEntry& next = m_entries[order[k + 1]];
+            if (next.diskStart == e.diskStart) {
+                if (next.localHeaderOffset == e.localHeaderOffset)
+                    m_overlaps[order[k + 1]] = 1;
+                if (end > next.localHeaderOffset)
+                    m_overlaps[order[k]] = 1;
+            }
+        }
+        if (e.diskStart == m_layout.centralDirDisk && e.localHeaderOffset < m_layout.centralDirOffset &&
+            end > m_layout.centralDirOffset)
+            m_overlaps[order[k]] = 1;
+    }
+}
+
+bool ArchiveReader::overlapsAnother(std::size_t index)
+{
+    if (!m_overlapsDone)
+        computeOverlaps();
+    return index < m_overlaps.size() && m_overlaps[index] != 0;
+}
+
+int ArchiveReader::openRaw(const ZipEntry& entry, ByteSourcePtr& out)
+{
+    DataLocation loc;
+    const int rc = locateData(entry, loc);
+    if (rc != ZR_OK)
+        return rc;
+    out = std::make_unique<RawSource>(*this, loc.disk, loc.offset, entry.compressedSize);
+    return ZR_OK;
+}
+
+std::unique_ptr<EntryReader> ArchiveReader::openEntry(const ZipEntry& entry, const std::string& password,
+                                                      TZipSkipReason& why)
+{
+    const bool aes = entry.method == 99;
+    const uint16_t method = aes ? entry.actualMethod : entry.method;
+    if ((aes && (entry.aesStrength < 1 || entry.aesStrength > 3)) || (entry.flags & 0x0040) ||
+        !codec::isSupportedMethod(method)) {
+        why = zsrUnknownMethod;   // also strong encryption, which the engine does not read
+        return nullptr;
+    }
+    if (aes && !entry.encrypted()) {
+        why = zsrCorrupt;
+        return nullptr;
+    }
+    ByteSourcePtr raw;
+    if (openRaw(entry, raw) != ZR_OK) {
+        why = (m_readError == ZR_ACCESS || m_readError == ZR_NOT_MULTIDISK || m_readError == ZR_ABORTED) ? zsrCannotOpen
+                                                                                                            : zsrCorrupt;
+        return nullptr;
+    }
+    uint64_t payload = entry.compressedSize;
+    if (entry.encrypted()) {
+        if (aes) {
+            const uint64_t overhead = aesSaltSize(entry.aesStrength) + 2 + 10;
+            if (payload < overhead) {
+                why = zsrCorrupt;
+                return nullptr;
+            }
+            raw = crypto::makeAesDecryptor(std::move(raw), payload, password, entry.aesStrength);
+            payload -= overhead;
+        } else {
+            if (payload < 12) {
+                why = zsrCorrupt;
+                return nullptr;
+            }
+            const auto check = static_cast<uint8_t>(entry.hasDataDescriptor() ? (entry.dosTime >> 8) : (entry.crc32 >> 24));
+            raw = crypto::makeTraditionalDecryptor(std::move(raw), payload, password, check);
+            payload -= 12;
+        }
+        if (!raw) {
+            why = zsrBadPassword;
+            return nullptr;
+        }
+    }
+    (void)payload;
+    ByteSourcePtr decoded = codec::makeDecoder(method, std::move(raw), entry.uncompressedSize);
+    if (!decoded) {
+        why = zsrUnknownMethod;
+        return nullptr;
+    }
+    const bool checkCrc = !(aes && entry.aesVersion == 2);
+    return std::make_unique<EntryReader>(std::move(decoded), entry.uncompressedSize, entry.crc32, checkCrc);
+}
+
+bool ArchiveReader::readWhole(const ZipEntry& entry, const std::string& password, std::vector<uint8_t>& out,
+                              TZipSkipReason& why)
+{
+    const bool fast = !entry.encrypted() && (entry.method == 0 || entry.method == 8);
+    if (fast) {
+        // Deflate cannot expand more than about 1032:1; a claim beyond that is false and
+        // must not decide an allocation.
+        if (entry.method == 8 && entry.uncompressedSize / 1032 > entry.compressedSize + 64) {
+            why = zsrCorrupt;
+            return false;
+        }
+        if (entry.method == 0 && entry.compressedSize != entry.uncompressedSize) {
+            why = zsrCorrupt;
+            return false;
+        }
+        DataLocation loc;
+        if (locateData(entry, loc) != ZR_OK) {
+            why = (m_readError == ZR_ACCESS || m_readError == ZR_NOT_MULTIDISK || m_readError == ZR_ABORTED) ? zsrCannotOpen
+                                                                                                                : zsrCorrupt;
+            return false;
+        }
+        out.resize(static_cast<std::size_t>(entry.uncompressedSize));
+        if (entry.method == 0) {
+            if (!out.empty() && !readAt(loc.disk, loc.offset, out.data(), out.size())) {
+                why = zsrCannotOpen;
+                return false;
+            }
+        } else {
+            std::vector<uint8_t> packed(static_cast<std::size_t>(entry.compressedSize));
+            if (!packed.empty() && !readAt(loc.disk, loc.offset, packed.data(), packed.size())) {
+                why = zsrCannotOpen;
+                return false;
+            }
+            if (!codec::inflateWhole(packed.data(), packed.size(), out.data(), out.size())) {
+                why = zsrCorrupt;
+                return false;
+            }
+        }
+        if (libdeflate_crc32(0, out.data(), out.size()) != entry.crc32) {
+            why = zsrBadCrc;
+            return false;
+        }
+        return true;
+    }
+    auto stream = openEntry(entry, password, why);
+    if (!stream)
+        return false;
+    const std::size_t cap = static_cast<std::size_t>(std::min<uint64_t>(entry.uncompressedSize, 1u << 26));
+    out.clear();
+    out.reserve(cap);
+    uint8_t chunk[1 << 16];
+    for (;;) {
+        const int64_t got = stream->read(chunk, sizeof chunk);
+        if (got < 0) {
+            why = stream->failure();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        out.insert(out.end(), chunk, chunk + got);
+    }
+}
+
+} // namespace quorvane::engine::read

@@ -1,0 +1,151 @@
+#pragma once
+// ArchiveReader: opens a ZIP archive for reading — one file, or a split set whose last
+// volume is given (NAME.z01, NAME.z02, ..., NAME.zip) — finds its end records (ZIP64
+// included), reads and validates the central directory, and opens entry data.
+//
+// Nothing from the archive is trusted: every size, count and offset is checked against
+// the volumes before it is used, and no allocation or loop is sized by an unchecked
+// field. Archives with bytes before the first entry (self-extractors) or after the end
+// record are read; the entries' offsets are then corrected to real file positions.
+//
+// Not thread-safe: one reader per thread. Streams it hands out read through it and must
+// not outlive it.
+
+#include "ByteSource.h"
+#include "ZipEntry.h"
+#include "ZipTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvane::engine {
+class TZipEngine;
+}
+
+namespace quorvane::engine::read {
+
+class EntryReader;
+class VolumeSet;
+
+// Where the archive's parts are.
+struct ArchiveLayout {
+    uint32_t volumeCount = 1;        // volumes in the set; 1 for a plain archive
+    uint32_t centralDirDisk = 0;     // volume (0-based) where the central directory starts
+    uint64_t centralDirOffset = 0;   // real position of the directory in that volume
+    uint64_t centralDirSize = 0;
+    uint64_t endRecordOffset = 0;    // real position in the last volume of the first end record
+                                     // (the ZIP64 end record when there is one)
+    uint64_t prefixSize = 0;         // bytes before the archive proper (single volume only)
+    uint64_t suffixSize = 0;         // bytes after the end record and its comment
+    uint64_t declaredEntries = 0;    // entry count the end record claims
+    bool zip64 = false;              // the archive has ZIP64 end records
+};
+
+struct OpenOptions {
+    // The engine whose OnNewdisk is raised for a missing volume (multidisk mode) and whose
+    // Abort is honoured there; may be null.
+    TZipEngine* engine = nullptr;
+    // Multidisk mode: a missing volume raises OnNewdisk and is looked for again. Outside
+    // it a missing volume makes open/reads fail with ZR_NOT_MULTIDISK.
+    bool multidisk = false;
+    // Keep the entries read before a damaged place in the directory instead of failing
+    // (used by Fix).
+    bool partialDirectory = false;
+};
+
+// Where an entry's data begins, from its local header.
+struct DataLocation {
+    uint32_t disk = 0;
+    uint64_t offset = 0;             // first byte after the local header
+    uint64_t localHeaderSize = 0;    // 30 + name length + extra length
+};
+
+class ArchiveReader {
+public:
+    ArchiveReader();
+    ~ArchiveReader();
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
+
+    // Opens `path` (for a split set: its last volume). Returns ZR_OK, or ZR_NOT_FOUND
+    // (no such file), ZR_ACCESS (cannot be read), ZR_CORRUPT_DIR (no valid end record or
+    // central directory), ZR_NOT_MULTIDISK (a volume is missing outside multidisk mode),
+    // ZR_ABORTED (Abort set while asking for a volume), ZR_MEMORY.
+    int open(const std::string& path, const OpenOptions& options = {});
+    void close();
+    bool isOpen() const;
+
+    const std::string& path() const { return m_path; }
+    const std::vector<ZipEntry>& entries() const { return m_entries; }
+    const std::string& comment() const { return m_comment; }       // UTF-8
+    const std::string& rawComment() const { return m_rawComment; } // as stored
+    const ArchiveLayout& layout() const { return m_layout; }
+
+    // Path of volume `disk` (0-based) of the set.
+    std::string volumePath(uint32_t disk) const;
+    // Size of volume `disk`; 0 when it cannot be opened.
+    uint64_t volumeSize(uint32_t disk);
+    // Reads exactly n bytes at `offset` of volume `disk`, going on into the next volumes
+    // when the range runs past the end of one. False on a short read or failure.
+    bool readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n);
+    // The result code behind the last failed read (ZR_ACCESS, ZR_NOT_MULTIDISK, ZR_ABORTED, ZR_CORRUPT).
+    int lastReadError() const { return m_readError; }
+
+    // Reads and checks the local header of `entry` (signature, lengths, data within the
+    // set). Returns ZR_OK, ZR_CORRUPT_DIR or a read error code.
+    int locateData(const ZipEntry& entry, DataLocation& out);
+
+    // True when the data of entry `index` would overlap another entry's header or the
+    // central directory (the overlapping-entry bomb), or repeats an earlier entry's data.
+    bool overlapsAnother(std::size_t index);
+
+    // The entry's raw data: its compressedSize bytes after the local header, still
+    // compressed and encrypted (for copying it unchanged into another archive).
+    // Returns ZR_OK with `out` set, or the code of locateData.
+    int openRaw(const ZipEntry& entry, ByteSourcePtr& out);
+
+    // The entry's content: raw data → decryption with `password` → decompression, with the
+    // CRC and the size checked at the end (EntryReader::failure() tells what went wrong).
+    // Returns nullptr when it cannot even start, with `why` set to the skip reason
+    // (zsrUnknownMethod, zsrBadPassword, zsrCorrupt, zsrCannotOpen).
+    std::unique_ptr<EntryReader> openEntry(const ZipEntry& entry, const std::string& password, TZipSkipReason& why);
+
+    // Decodes the whole entry into `out` (sized to uncompressedSize) and checks it, on the
+    // fast whole-buffer path when it applies (stored or deflate, not encrypted), else
+    // through openEntry. For entries that fit comfortably in memory only. True when the
+    // content is good; otherwise `why` is set (zsrBadCrc, zsrCorrupt, ...).
+    bool readWhole(const ZipEntry& entry, const std::string& password, std::vector<uint8_t>& out, TZipSkipReason& why);
+
+private:
+    int readEndRecords(uint64_t& cdDeclaredOffset);
+    int readCentralDirectory(uint64_t cdDeclaredOffset);
+    void computeOverlaps();
+
+    std::string m_path;
+    std::unique_ptr<VolumeSet> m_volumes;
+    std::vector<ZipEntry> m_entries;
+    std::string m_comment;
+    std::string m_rawComment;
+    ArchiveLayout m_layout;
+    OpenOptions m_options;
+    std::vector<uint8_t> m_overlaps;   // per entry, filled on first use
+    bool m_overlapsDone = false;
+    int m_readError = 0;
+};
+
+// Pure parser for Fix and tests: the entry described by one central-directory record at
+// `p` (at most `avail` bytes). Returns the record's length, or 0 when it is not a
+// valid record.
+std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& entry);
+
+// Applies the extra fields of a local or central header (ZIP64 sizes, timestamps, AES,
+// Unicode path) to `entry`.
+void applyExtraFields(const uint8_t* extra, std::size_t size, ZipEntry& entry, bool central);
+
+// Unix seconds of a DOS date and time read as local time; 1980-01-01 00:00 when invalid.
+int64_t dosToUnixTime(uint16_t dosDate, uint16_t dosTime);
+
+} // namespace quorvane::engine::read

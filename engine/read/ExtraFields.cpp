@@ -1,0 +1,216 @@
+// Central-record parsing and the extra fields the reader understands.
+#include "ArchiveReader.h"
+
+#include "Bytes.h"
+#include "Utf8.h"
+
+#include <ctime>
+#include <zlib.h>
+
+namespace quorvane::engine::read {
+
+namespace {
+
+constexpr uint16_t kZip64Extra = 0x0001;
+constexpr uint16_t kNtfsExtra = 0x000a;
+constexpr uint16_t kExtTimeExtra = 0x5455;
+constexpr uint16_t kUnicodePathExtra = 0x7075;
+constexpr uint16_t kAesExtra = 0x9901;
+
+constexpr int64_t kDos1980 = 315532800;   // 1980-01-01 00:00 UTC, the fallback's base
+
+int64_t dos1980Local()
+{
+    struct tm parts {};
+    parts.tm_year = 80;
+    parts.tm_mday = 1;
+    parts.tm_isdst = -1;
+    const time_t t = mktime(&parts);
+    return t == static_cast<time_t>(-1) ? kDos1980 : static_cast<int64_t>(t);
+}
+
+} // namespace
+
+int64_t dosToUnixTime(uint16_t dosDate, uint16_t dosTime)
+{
+    const int day = dosDate & 0x1f;
+    const int month = (dosDate >> 5) & 0x0f;
+    const int year = 1980 + (dosDate >> 9);
+    const int hour = dosTime >> 11;
+    const int minute = (dosTime >> 5) & 0x3f;
+    const int second = (dosTime & 0x1f) * 2;
+    if (day < 1 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59)
+        return dos1980Local();
+    // mktime is slow (it consults the time zone each call); entries share dates, so the
+    // start of each local hour is remembered per thread.
+    struct Slot {
+        uint32_t key = 0xffffffff;
+        int64_t hourStart = 0;
+    };
+    thread_local Slot cache[512];
+    const uint32_t key = (static_cast<uint32_t>(dosDate) << 5) | static_cast<uint32_t>(hour);
+    Slot& slot = cache[(key * 2654435761u) >> 23];
+    if (slot.key != key) {
+        struct tm parts {};
+        parts.tm_year = year - 1900;
+        parts.tm_mon = month - 1;
+        parts.tm_mday = day;
+        parts.tm_hour = hour;
+        parts.tm_isdst = -1;
+        const time_t t = mktime(&parts);
+        if (t == static_cast<time_t>(-1) || parts.tm_mday != day)
+            return dos1980Local();   // e.g. 31 February
+        slot.key = key;
+        slot.hourStart = static_cast<int64_t>(t);
+    }
+    return slot.hourStart + minute * 60 + second;
+}
+
+void applyExtraFields(const uint8_t* extra, std::size_t size, ZipEntry& entry, bool central)
+{
+    bool haveExtTime = false;
+    std::size_t pos = 0;
+    while (pos + 4 <= size) {
+        const uint16_t tag = le16(extra + pos);
+        const uint16_t len = le16(extra + pos + 2);
+        const uint8_t* data = extra + pos + 4;
+        if (pos + 4 + len > size)
+            break;
+        pos += 4 + static_cast<std::size_t>(len);
+        switch (tag) {
+        case kZip64Extra: {
+            // Only the fields whose 32-bit value is saturated are present, in this order.
+            std::size_t at = 0;
+            auto take64 = [&](uint64_t& field) {
+                if (at + 8 <= len) {
+                    field = le64(data + at);
+                    at += 8;
+                }
+            };
+            uint64_t value = 0;
+            if (entry.uncompressedSize == 0xffffffffu) {
+                value = entry.uncompressedSize;
+                take64(value);
+                entry.uncompressedSize = value;
+            }
+            if (entry.compressedSize == 0xffffffffu) {
+                value = entry.compressedSize;
+                take64(value);
+                entry.compressedSize = value;
+            }
+            if (central && entry.localHeaderOffset == 0xffffffffu) {
+                value = entry.localHeaderOffset;
+                take64(value);
+                entry.localHeaderOffset = value;
+            }
+            if (central && entry.diskStart == 0xffffu && at + 4 <= len)
+                entry.diskStart = le32(data + at);
+            break;
+        }
+        case kExtTimeExtra:
+            if (len >= 5 && (data[0] & 1)) {
+                entry.mtime = static_cast<int32_t>(le32(data + 1));
+                haveExtTime = true;
+            }
+            break;
+        case kNtfsExtra:
+            if (haveExtTime)
+                break;
+            for (std::size_t at = 4; at + 4 <= len;) {
+                const uint16_t attr = le16(data + at);
+                const uint16_t attrLen = le16(data + at + 2);
+                if (at + 4 + attrLen > len)
+                    break;
+                if (attr == 1 && attrLen >= 8) {
+                    const uint64_t ft = le64(data + at + 4);
+                    entry.mtime = static_cast<int64_t>(ft / 10000000ull) - 11644473600LL;
+                }
+                at += 4 + attrLen;
+            }
+            break;
+        case kUnicodePathExtra:
+            // Version 1, CRC-32 of the stored name, then the name in UTF-8; ignored when
+            // the stored name was changed after it was written.
+            if (len >= 5 && data[0] == 1 && !(entry.flags & 0x0800)) {
+                const uint32_t crc = le32(data + 1);
+                const auto rawCrc = static_cast<uint32_t>(
+                    ::crc32(0, reinterpret_cast<const Bytef*>(entry.rawName.data()), static_cast<uInt>(entry.rawName.size())));
+                std::string name(reinterpret_cast<const char*>(data + 5), len - 5);
+                if (crc == rawCrc && isValidUtf8(name))
+                    entry.name = std::move(name);
+            }
+            break;
+        case kAesExtra:
+            if (len >= 7 && data[2] == 'A' && data[3] == 'E') {
+                entry.aesVersion = le16(data);
+                entry.aesStrength = data[4];
+                entry.actualMethod = le16(data + 5);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+
+std::string decodeText(const std::string& raw, bool utf8Flag)
+{
+    if (isAscii(raw))
+        return raw;
+    if (utf8Flag && isValidUtf8(raw))
+        return raw;
+    return cp437ToUtf8(raw);
+}
+
+} // namespace
+
+std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& entry)
+{
+    if (avail < kCentralHeaderSize || le32(p) != kCentralHeaderSig)
+        return 0;
+    const std::size_t nameLen = le16(p + 28);
+    const std::size_t extraLen = le16(p + 30);
+    const std::size_t commentLen = le16(p + 32);
+    const std::size_t total = kCentralHeaderSize + nameLen + extraLen + commentLen;
+    if (total > avail)
+        return 0;
+    entry.versionMadeBy = le16(p + 4);
+    entry.versionNeeded = le16(p + 6);
+    entry.flags = le16(p + 8);
+    entry.method = le16(p + 10);
+    entry.dosTime = le16(p + 12);
+    entry.dosDate = le16(p + 14);
+    entry.crc32 = le32(p + 16);
+    entry.compressedSize = le32(p + 20);
+    entry.uncompressedSize = le32(p + 24);
+    entry.diskStart = le16(p + 34);
+    entry.internalAttributes = le16(p + 36);
+    entry.externalAttributes = le32(p + 38);
+    entry.localHeaderOffset = le32(p + 42);
+    const char* name = reinterpret_cast<const char*>(p + kCentralHeaderSize);
+    entry.rawName.assign(name, nameLen);
+    const bool utf8 = (entry.flags & 0x0800) != 0;
+    entry.name = decodeText(entry.rawName, utf8);
+    entry.mtime = dosToUnixTime(entry.dosDate, entry.dosTime);
+    entry.aesStrength = 0;
+    entry.aesVersion = 0;
+    entry.actualMethod = entry.method;
+    const uint8_t* extra = p + kCentralHeaderSize + nameLen;
+    entry.centralExtra.assign(extra, extra + extraLen);
+    applyExtraFields(extra, extraLen, entry, true);
+    if (commentLen)
+        entry.comment = decodeText(std::string(reinterpret_cast<const char*>(extra + extraLen), commentLen), utf8);
+    else
+        entry.comment.clear();
+    // Names written by DOS and Windows tools may use "\" between folders.
+    const uint8_t host = static_cast<uint8_t>(entry.versionMadeBy >> 8);
+    if (host == 0 || host == 11 || host == 14)
+        for (char& c : entry.name)
+            if (c == '\\')
+                c = '/';
+    return total;
+}
+
+} // namespace quorvane::engine::read

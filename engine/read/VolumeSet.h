@@ -1,0 +1,57 @@
+#pragma once
+// VolumeSet: the files of one archive — a single file, or a split set NAME.z01,
+// NAME.z02, ..., NAME.zip whose last volume is the path given. Volumes are opened on
+// first use (at most a few at a time). A missing volume raises OnNewdisk in multidisk
+// mode and is looked for again; outside it the read fails with ZR_NOT_MULTIDISK.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace quorvane::engine {
+class TZipEngine;
+}
+
+namespace quorvane::engine::read {
+
+class VolumeSet {
+public:
+    VolumeSet(std::string lastVolume, TZipEngine* engine, bool multidisk);
+    ~VolumeSet();
+    VolumeSet(const VolumeSet&) = delete;
+    VolumeSet& operator=(const VolumeSet&) = delete;
+
+    // Opens the last volume. ZR_OK, ZR_NOT_FOUND or ZR_ACCESS.
+    int openLast();
+    // Declares how many volumes the set has (the last one is the path given).
+    void setCount(uint32_t count);
+    uint32_t count() const { return m_count; }
+    std::string pathOf(uint32_t disk) const;
+
+    // Size of a volume, opening it when needed; ZR_OK or an error code in `code`.
+    uint64_t size(uint32_t disk, int& code);
+    // Reads exactly n bytes from (disk, offset), going on into the following volumes.
+    // Returns ZR_OK, ZR_CORRUPT (range past the end of the set), ZR_ACCESS,
+    // ZR_NOT_MULTIDISK or ZR_ABORTED.
+    int readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n);
+
+private:
+    int ensure(uint32_t disk);
+    int openVolume(uint32_t disk);
+
+    struct Volume {
+        int fd = -1;
+        uint64_t size = 0;
+        bool sized = false;
+    };
+    std::string m_last;
+    TZipEngine* m_engine;
+    bool m_multidisk;
+    uint32_t m_count = 1;
+    std::vector<Volume> m_volumes;
+    std::deque<uint32_t> m_openOrder;
+};
+
+} // namespace quorvane::engine::read
