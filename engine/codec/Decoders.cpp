@@ -1,0 +1,59 @@
+#include "Decoders.h"
+
+#include "InflateDecoder.h"
+#include "StoredDecoder.h"
+
+#include <libdeflate.h>
+
+#include <memory>
+
+namespace quorvane::engine::codec {
+
+namespace {
+
+enum Method : uint16_t {
+    Stored = 0,
+    Deflate = 8,
+};
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+} // namespace
+
+bool isSupportedMethod(uint16_t method)
+{
+    switch (method) {
+    case Stored:
+    case Deflate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t uncompressedSize)
+{
+    switch (method) {
+    case Stored:
+        return std::make_unique<StoredDecoder>(std::move(compressed), uncompressedSize);
+    case Deflate:
+        return std::make_unique<InflateDecoder>(std::move(compressed), uncompressedSize);
+    default:
+        return nullptr;
+    }
+}
+
+bool inflateWhole(const uint8_t* in, std::size_t inSize, uint8_t* out, std::size_t outSize)
+{
+    // One decompressor per thread: allocating it costs more than inflating a small entry.
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor)
+        return false;
+    // A null actual-size pointer makes libdeflate require exactly outSize bytes.
+    return libdeflate_deflate_decompress(decompressor.get(), in, inSize, out, outSize, nullptr) == LIBDEFLATE_SUCCESS;
+}
+
+} // namespace quorvane::engine::codec
