@@ -1,0 +1,64 @@
+#include "FolderChooser.h"
+
+#include "Prompts.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace quorvane::platform {
+
+namespace {
+
+// Qt's own directory dialog refuses a folder that does not exist; this one offers to
+// create it first.
+class FolderDialog : public QFileDialog {
+public:
+    FolderDialog(QWidget* parent, const QString& title, const QString& directory)
+        : QFileDialog(parent, title, directory)
+    {
+        setObjectName(QStringLiteral("FolderChooser"));
+        setFileMode(QFileDialog::Directory);
+        setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        setAcceptMode(QFileDialog::AcceptOpen);
+    }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || !FolderChooser::acceptFolder(this, chosen.first()))
+            return;
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
+bool FolderChooser::acceptFolder(QWidget* parent, const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path))
+        return true;
+    const Answer answer = Prompts::message(parent, BoxKind::Confirmation, QStringLiteral("Confirm"),
+                                           QStringLiteral("The specified directory does not exist. Create it?"),
+                                           BoxButtons::YesNo);
+    if (answer != Answer::Yes)
+        return false;
+    if (QDir().mkpath(path))
+        return true;
+    Prompts::message(parent, BoxKind::Error, QStringLiteral("Error"),
+                     QStringLiteral("Could not create the directory ") + QDir::toNativeSeparators(path) + QStringLiteral("."),
+                     BoxButtons::Ok);
+    return false;
+}
+
+QString FolderChooser::choose(QWidget* parent, const QString& title, const QString& directory)
+{
+    FolderDialog dialog(parent, title, directory);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace quorvane::platform
