@@ -5,13 +5,7 @@
 
 namespace quorvane::engine::ops {
 
-int listArchive(TZipEngine&) { return ZR_GENERIC; }
-int testArchive(TZipEngine&) { return ZR_GENERIC; }
-int extractArchive(TZipEngine&, int) { return ZR_GENERIC; }
 int fixArchive(TZipEngine&, bool) { return ZR_GENERIC; }
-int countEntries(TZipEngine&) { return 0; }
-int entryStats(TZipEngine&, int, TZipFileStats&) { return ZR_GENERIC; }
-int readArchiveComment(TZipEngine&, std::string&) { return ZR_GENERIC; }
 int addFiles(TZipEngine&, int) { return ZR_GENERIC; }
 int deleteEntries(TZipEngine&) { return ZR_GENERIC; }
 int updateZipDate(TZipEngine&) { return ZR_GENERIC; }

@@ -3,6 +3,7 @@
 #include "Operations.h"
 #include "Utf8.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace quorvane::engine {
@@ -138,6 +139,34 @@ void TZipEngine::raiseStats(const TZipFileStatsEvent& event, const TZipFileStats
         ProcessMessages();
     if (event)
         event(*this, stats);
+}
+
+void TZipEngine::pumpThrottled()
+{
+    // Reading the clock costs little, but not nothing: look at it every 64 calls.
+    if ((m_pumpTick++ & 63) != 0)
+        return;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (now - m_lastPumpMs < 50)
+        return;
+    m_lastPumpMs = now;
+    if (ProcessMessages)
+        ProcessMessages();
+}
+
+void TZipEngine::raiseStatsThrottled(const TZipFileStatsEvent& event, const TZipFileStats& stats)
+{
+    pumpThrottled();
+    if (event)
+        event(*this, stats);
+}
+
+bool TZipEngine::checkAbortThrottled()
+{
+    pumpThrottled();
+    return Abort.load();
 }
 
 void TZipEngine::raiseFileName(const TZipFileNameEvent& event, const std::string& name)

@@ -86,6 +86,10 @@ public:
     // Pumps messages and reports whether the operation must stop.
     bool checkAbort();
     void raiseStats(const TZipFileStatsEvent& event, const TZipFileStats& stats);
+    // For events raised in quick succession (one per listed entry): like raiseStats and
+    // checkAbort, but messages are pumped only when ~50 ms have passed since the last pump.
+    void raiseStatsThrottled(const TZipFileStatsEvent& event, const TZipFileStats& stats);
+    bool checkAbortThrottled();
     void raiseFileName(const TZipFileNameEvent& event, const std::string& name);
     void raiseSkipping(const std::string& name, uint8_t reason);
     void raiseReplace(TZipReplace& replace);
@@ -94,7 +98,11 @@ public:
     std::string effectivePassword() const;   // Password cut to 80 characters
 
 private:
+    void pumpThrottled();
+
     int m_lastErrno = 0;
+    unsigned m_pumpTick = 0;
+    int64_t m_lastPumpMs = 0;
 };
 
 } // namespace quorvane::engine

@@ -1,0 +1,23 @@
+#pragma once
+// Decoding one entry and checking it, for Test and Fix: in memory in one piece when it
+// is small, streamed with progress (OnStatus) and Abort checks when it is large.
+
+#include "ZipEngine.h"
+#include "read/ArchiveReader.h"
+
+#include <optional>
+
+namespace quorvane::engine::ops {
+
+struct CheckOutcome {
+    bool good = false;
+    TZipSkipReason reason = zsrCorrupt;   // when not good
+    bool aborted = false;                 // Abort was set while it ran
+};
+
+// Checks the entry at `index`: overlapping data, then the full decode, CRC and size.
+// Raises OnStatus while a large entry is read when `progress` is true.
+CheckOutcome checkEntry(TZipEngine& engine, read::ArchiveReader& reader, std::size_t index, const std::string& password,
+                        bool progress);
+
+} // namespace quorvane::engine::ops

@@ -1,0 +1,394 @@
+// Extract: entries written below ExtractDirectory, never outside it and never through a
+// symbolic link. Folders are walked with openat(O_NOFOLLOW) from the extraction folder;
+// each file is written under a temporary name in its folder and renamed into place only
+// when its content checked out, so a failed entry leaves nothing half-written.
+#include "Operations.h"
+#include "ReadCommon.h"
+#include "read/EntryReader.h"
+#include "read/SafePath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvane::engine::ops {
+
+namespace {
+
+constexpr uint64_t kMaxLinkTarget = 4096;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const uint8_t* data, std::size_t size, int& err)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+struct timespec toTimespec(int64_t seconds)
+{
+    struct timespec t {};
+    t.tv_sec = static_cast<time_t>(seconds);
+    return t;
+}
+
+class Extractor {
+public:
+    Extractor(TZipEngine& engine, read::ArchiveReader& reader, int mode)
+        : m_engine(engine), m_reader(reader), m_mode(mode), m_password(engine.effectivePassword())
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        m_umask = mask;
+    }
+
+    int run();
+
+private:
+    enum class Step { Done, Skipped, Fatal };
+    int extractOne(std::size_t index);
+    // Opens (creating when asked) the folder made of the first `count` parts. Returns 0
+    // or an errno; ELOOP means a symbolic link was in the way.
+    int openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd);
+    int skip(const std::string& name, TZipSkipReason reason);
+    int writeContent(const ZipEntry& entry, std::size_t index, int fd, TZipSkipReason& why, int& fatal);
+    std::string tempName();
+    std::string displayPath(const std::vector<std::string>& parts) const;
+
+    TZipEngine& m_engine;
+    read::ArchiveReader& m_reader;
+    int m_mode;
+    std::string m_password;
+    mode_t m_umask = 022;
+    std::string m_root;
+    FileDescriptor m_rootFd;
+    // The folder used last, kept open: entries of one folder follow each other.
+    std::vector<std::string> m_cachedParts;
+    FileDescriptor m_cachedFd;
+    std::size_t m_skipped = 0;
+    unsigned m_tempCounter = 0;
+    struct FolderTime {
+        std::vector<std::string> parts;
+        int64_t mtime;
+    };
+    std::vector<FolderTime> m_folderTimes;
+};
+
+std::string Extractor::tempName()
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ".qvz-%d-%u.tmp", static_cast<int>(::getpid()), m_tempCounter++);
+    return buf;
+}
+
+std::string Extractor::displayPath(const std::vector<std::string>& parts) const
+{
+    std::string path = m_root;
+    for (const std::string& p : parts) {
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += p;
+    }
+    return path;
+}
+
+int Extractor::skip(const std::string& name, TZipSkipReason reason)
+{
+    ++m_skipped;
+    m_engine.raiseSkipping(name, reason);
+    return m_engine.Abort ? ZR_ABORTED : ZR_OK;
+}
+
+int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd)
+{
+    if (m_cachedFd.get() >= 0 && m_cachedParts.size() == count &&
+        std::equal(m_cachedParts.begin(), m_cachedParts.end(), parts.begin())) {
+        fd = m_cachedFd.get();
+        return 0;
+    }
+    FileDescriptor current(::dup(m_rootFd.get()));
+    if (current.get() < 0)
+        return errno;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* part = parts[i].c_str();
+        int next = ::openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create) {
+            if (::mkdirat(current.get(), part, 0777) != 0 && errno != EEXIST)
+                return errno;
+            next = ::openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (next < 0) {
+            const int err = errno;
+            struct stat st {};
+            if (err == ENOTDIR && ::fstatat(current.get(), part, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                return ELOOP;
+            return err;
+        }
+        current.reset(next);
+    }
+    m_cachedParts.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
+    m_cachedFd.reset(current.release());
+    fd = m_cachedFd.get();
+    return 0;
+}
+
+int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd, TZipSkipReason& why, int& fatal)
+{
+    TZipFileStats status;
+    status.FileName = entry.name;
+    int err = 0;
+    auto failWrite = [&](int e) {
+        if (e == ENOSPC || e == EDQUOT)
+            fatal = ZR_DISK_FULL;
+        why = zsrCannotOpen;
+        return -1;
+    };
+    if (entry.uncompressedSize <= kWholeEntryLimit) {
+        std::vector<uint8_t> content;
+        if (!m_reader.readWhole(entry, m_password, content, why)) {
+            if (m_reader.lastReadError() == ZR_ABORTED)
+                fatal = ZR_ABORTED;
+            return -1;
+        }
+        if (!writeAll(fd, content.data(), content.size(), err))
+            return failWrite(err);
+        status.PercentDone = 100;
+        m_engine.raiseStats(m_engine.OnStatus, status);
+        if (m_engine.Abort)
+            fatal = ZR_ABORTED;
+        return fatal ? -1 : 0;
+    }
+    auto stream = m_reader.openEntry(entry, m_password, why);
+    if (!stream) {
+        if (m_reader.lastReadError() == ZR_ABORTED)
+            fatal = ZR_ABORTED;
+        return -1;
+    }
+    constexpr std::size_t kChunk = 1 << 20;
+    auto buffer = std::make_unique<uint8_t[]>(kChunk);
+    uint8_t lastPercent = 255;
+    for (;;) {
+        const int64_t got = stream->read(buffer.get(), kChunk);
+        if (got < 0) {
+            why = stream->failure();
+            if (m_reader.lastReadError() == ZR_ABORTED)
+                fatal = ZR_ABORTED;
+            return -1;
+        }
+        if (got == 0)
+            return 0;
+        if (!writeAll(fd, buffer.get(), static_cast<std::size_t>(got), err))
+            return failWrite(err);
+        const auto percent = static_cast<uint8_t>(stream->produced() * 100 / entry.uncompressedSize);
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            status.PercentDone = percent;
+            m_engine.raiseStats(m_engine.OnStatus, status);
+        }
+        if (m_engine.checkAbort()) {
+            fatal = ZR_ABORTED;
+            return -1;
+        }
+    }
+}
+
+int Extractor::extractOne(std::size_t index)
+{
+    const ZipEntry& entry = m_reader.entries()[index];
+    std::vector<std::string> parts;
+    if (!read::splitEntryName(entry.name, parts))
+        return skip(entry.name, zsrUnsafeName);
+    if (entry.isDirectory()) {
+        if (!m_engine.UsePaths)
+            return ZR_OK;
+        int fd = -1;
+        const int err = openFolder(parts, parts.size(), true, fd);
+        if (err == ELOOP)
+            return skip(entry.name, zsrUnsafeName);
+        if (err != 0)
+            return skip(entry.name, zsrCannotOpen);
+        if (entry.madeOnUnix())
+            ::fchmod(fd, static_cast<mode_t>((entry.unixMode() & 0777) | 0700));
+        m_folderTimes.push_back({parts, entry.mtime});
+        return ZR_OK;
+    }
+    if (!m_engine.UsePaths)
+        parts.erase(parts.begin(), parts.end() - 1);
+    if (m_reader.overlapsAnother(index))
+        return skip(entry.name, zsrCorrupt);
+
+    int folder = -1;
+    int err = openFolder(parts, parts.size() - 1, true, folder);
+    if (err == ELOOP)
+        return skip(entry.name, zsrUnsafeName);
+    if (err != 0)
+        return skip(entry.name, zsrCannotOpen);
+    const std::string& leaf = parts.back();
+
+    struct stat existing {};
+    const bool exists = ::fstatat(folder, leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (m_mode == 1 && !exists)
+        return ZR_OK;
+    if (m_mode != 0 && exists && static_cast<int64_t>(existing.st_mtime) >= entry.mtime)
+        return ZR_OK;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode))
+            return skip(entry.name, zsrCannotOpen);
+        if (m_engine.Overwrite == zowNever)
+            return ZR_OK;
+        if (m_engine.Overwrite == zowAsk) {
+            TZipReplace replace{displayPath(parts), entry.name, false};
+            m_engine.raiseReplace(replace);
+            if (m_engine.Abort)
+                return ZR_ABORTED;
+            if (!replace.ReplaceFile)
+                return ZR_OK;
+        }
+    }
+
+    m_engine.raiseStats(m_engine.OnExtracting, statsOf(entry));
+    if (m_engine.Abort)
+        return ZR_ABORTED;
+    // The folder descriptor may have been closed by a handler's reentrancy; reopen.
+    if ((err = openFolder(parts, parts.size() - 1, true, folder)) != 0)
+        return skip(entry.name, err == ELOOP ? zsrUnsafeName : zsrCannotOpen);
+
+    const std::string temp = tempName();
+    struct timespec times[2] = {toTimespec(entry.mtime), toTimespec(entry.mtime)};
+    if (entry.isSymlink()) {
+        std::vector<uint8_t> content;
+        TZipSkipReason why = zsrCorrupt;
+        if (entry.uncompressedSize > kMaxLinkTarget)
+            return skip(entry.name, zsrCorrupt);
+        if (!m_reader.readWhole(entry, m_password, content, why))
+            return m_reader.lastReadError() == ZR_ABORTED ? ZR_ABORTED : skip(entry.name, why);
+        const std::string target(content.begin(), content.end());
+        if (!read::linkTargetStaysInside(target, parts.size() - 1))
+            return skip(entry.name, zsrUnsafeName);
+        if (::symlinkat(target.c_str(), folder, temp.c_str()) != 0)
+            return skip(entry.name, zsrCannotOpen);
+        ::utimensat(folder, temp.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        if (::renameat(folder, temp.c_str(), folder, leaf.c_str()) != 0) {
+            ::unlinkat(folder, temp.c_str(), 0);
+            return skip(entry.name, zsrCannotOpen);
+        }
+        return ZR_OK;
+    }
+
+    FileDescriptor out(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        return skip(entry.name, zsrCannotOpen);
+    TZipSkipReason why = zsrCorrupt;
+    int fatal = 0;
+    bool good = writeContent(entry, index, out.get(), why, fatal) == 0;
+    if (good) {
+        // Never setuid, setgid or sticky.
+        const mode_t mode = entry.madeOnUnix() && (entry.unixMode() & 0777) ? static_cast<mode_t>(entry.unixMode() & 0777)
+                                                                           : static_cast<mode_t>(0666 & ~m_umask);
+        ::fchmod(out.get(), mode);
+        ::futimens(out.get(), times);
+        const int fd = out.release();
+        if (::close(fd) != 0) {
+            good = false;
+            why = zsrCannotOpen;
+            if (errno == ENOSPC || errno == EDQUOT)
+                fatal = ZR_DISK_FULL;
+        }
+    }
+    if (good && ::renameat(folder, temp.c_str(), folder, leaf.c_str()) != 0) {
+        good = false;
+        why = zsrCannotOpen;
+    }
+    if (!good) {
+        out.reset();
+        ::unlinkat(folder, temp.c_str(), 0);
+        if (fatal)
+            return fatal;
+        return skip(entry.name, why);
+    }
+    return ZR_OK;
+}
+
+int Extractor::run()
+{
+    m_root = m_engine.ExtractDirectory.empty() ? "." : m_engine.ExtractDirectory;
+    std::error_code ec;
+    std::filesystem::create_directories(m_root, ec);
+    m_rootFd.reset(::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (m_rootFd.get() < 0)
+        return ZR_ACCESS;
+    EntrySelection selection(m_engine.FilesToProcess);
+    const auto& entries = m_reader.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!selection.selects(entries[i]))
+            continue;
+        const int rc = extractOne(i);
+        if (rc != ZR_OK)
+            return rc;
+        if (m_engine.Abort)
+            return ZR_ABORTED;
+    }
+    for (const std::string& name : selection.unmatched())
+        if (skip(name, zsrNotFound) != ZR_OK)
+            return ZR_ABORTED;
+    // Folder times last: writing into a folder changes its time.
+    for (auto it = m_folderTimes.rbegin(); it != m_folderTimes.rend(); ++it) {
+        int parent = -1;
+        if (openFolder(it->parts, it->parts.size() - 1, false, parent) != 0)
+            continue;
+        struct timespec times[2] = {toTimespec(it->mtime), toTimespec(it->mtime)};
+        ::utimensat(parent, it->parts.back().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    return m_skipped ? ZR_SKIPPED : ZR_OK;
+}
+
+} // namespace
+
+int extractArchive(TZipEngine& engine, int mode)
+{
+    if (mode < 0 || mode > 2)
+        return ZR_GENERIC;
+    read::ArchiveReader reader;
+    const int rc = openArchive(engine, reader);
+    if (rc != ZR_OK)
+        return rc;
+    Extractor extractor(engine, reader, mode);
+    return extractor.run();
+}
+
+} // namespace quorvane::engine::ops
