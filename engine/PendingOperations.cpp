@@ -5,10 +5,5 @@
 
 namespace quorvane::engine::ops {
 
-int fixArchive(TZipEngine&, bool) { return ZR_GENERIC; }
-int addFiles(TZipEngine&, int) { return ZR_GENERIC; }
-int deleteEntries(TZipEngine&) { return ZR_GENERIC; }
-int updateZipDate(TZipEngine&) { return ZR_GENERIC; }
-int writeArchiveComment(TZipEngine&, const std::string&) { return ZR_GENERIC; }
 
 } // namespace quorvane::engine::ops

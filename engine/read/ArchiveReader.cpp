@@ -124,6 +124,23 @@ int ArchiveReader::open(const std::string& path, const OpenOptions& options)
     return rc;
 }
 
+int ArchiveReader::openWithoutDirectory(const std::string& path)
+{
+    close();
+    m_path = path;
+    m_options = OpenOptions{};
+    m_volumes = std::make_unique<VolumeSet>(path, nullptr, false);
+    const int rc = m_volumes->openLast();
+    if (rc != ZR_OK) {
+        close();
+        return rc;
+    }
+    m_layout.centralDirOffset = volumeSize(0);
+    m_layout.endRecordOffset = m_layout.centralDirOffset;
+    m_overlapsDone = true;
+    return ZR_OK;
+}
+
 int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
 {
     const uint64_t lastSize = volumeSize(0);

@@ -77,6 +77,10 @@ public:
     int open(const std::string& path, const OpenOptions& options = {});
     void close();
     bool isOpen() const;
+    // Opens a single file without reading any directory (for recovering entries from a
+    // damaged archive by their local headers): no entries, and the whole file counts as
+    // entry data. ZR_OK, ZR_NOT_FOUND or ZR_ACCESS.
+    int openWithoutDirectory(const std::string& path);
 
     const std::string& path() const { return m_path; }
     const std::vector<ZipEntry>& entries() const { return m_entries; }
@@ -140,6 +144,11 @@ private:
 // `p` (at most `avail` bytes). Returns the record's length, or 0 when it is not a
 // valid record.
 std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& entry);
+
+// The entry described by the local header at `p` (at most `avail` bytes): name, flags,
+// method, time, CRC and sizes (ZIP64 applied; zero when a data descriptor follows).
+// Returns the header's length (30 + name + extra), or 0 when it is not a valid header.
+std::size_t parseLocalRecord(const uint8_t* p, std::size_t avail, ZipEntry& entry);
 
 // Applies the extra fields of a local or central header (ZIP64 sizes, timestamps, AES,
 // Unicode path) to `entry`.

@@ -166,6 +166,45 @@ std::string decodeText(const std::string& raw, bool utf8Flag)
 
 } // namespace
 
+std::size_t parseLocalRecord(const uint8_t* p, std::size_t avail, ZipEntry& entry)
+{
+    if (avail < kLocalHeaderSize || le32(p) != kLocalHeaderSig)
+        return 0;
+    const std::size_t nameLen = le16(p + 26);
+    const std::size_t extraLen = le16(p + 28);
+    const std::size_t total = kLocalHeaderSize + nameLen + extraLen;
+    if (total > avail || nameLen == 0)
+        return 0;
+    entry = ZipEntry{};
+    entry.versionNeeded = le16(p + 4);
+    entry.versionMadeBy = entry.versionNeeded & 0xff;
+    entry.flags = le16(p + 6);
+    entry.method = le16(p + 8);
+    entry.actualMethod = entry.method;
+    entry.dosTime = le16(p + 10);
+    entry.dosDate = le16(p + 12);
+    entry.crc32 = le32(p + 14);
+    entry.compressedSize = le32(p + 18);
+    entry.uncompressedSize = le32(p + 22);
+    entry.rawName.assign(reinterpret_cast<const char*>(p + kLocalHeaderSize), nameLen);
+    entry.name = decodeText(entry.rawName, (entry.flags & 0x0800) != 0);
+    entry.mtime = dosToUnixTime(entry.dosDate, entry.dosTime);
+    const uint8_t* extra = p + kLocalHeaderSize + nameLen;
+    applyExtraFields(extra, extraLen, entry, false);
+    // The central extra field is rebuilt from this one when the entry is written again;
+    // keep the records that describe the entry, not the ZIP64 sizes of this header.
+    for (std::size_t pos = 0; pos + 4 <= extraLen;) {
+        const uint16_t tag = le16(extra + pos);
+        const std::size_t len = le16(extra + pos + 2);
+        if (pos + 4 + len > extraLen)
+            break;
+        if (tag != 0x0001)
+            entry.centralExtra.insert(entry.centralExtra.end(), extra + pos, extra + pos + 4 + len);
+        pos += 4 + len;
+    }
+    return total;
+}
+
 std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& entry)
 {
     if (avail < kCentralHeaderSize || le32(p) != kCentralHeaderSig)
