@@ -1,7 +1,11 @@
 #include "Decoders.h"
 
+#include "Bzip2Decoder.h"
+#include "Deflate64Decoder.h"
 #include "InflateDecoder.h"
+#include "LzmaDecoder.h"
 #include "StoredDecoder.h"
+#include "ZstdDecoder.h"
 
 #include <libdeflate.h>
 
@@ -14,6 +18,11 @@ namespace {
 enum Method : uint16_t {
     Stored = 0,
     Deflate = 8,
+    Deflate64 = 9,
+    Bzip2 = 12,
+    Lzma = 14,
+    ZstdOld = 20,   // the number zstd had before the format registered 93
+    Zstd = 93,
 };
 
 struct DecompressorDeleter {
@@ -27,6 +36,11 @@ bool isSupportedMethod(uint16_t method)
     switch (method) {
     case Stored:
     case Deflate:
+    case Deflate64:
+    case Bzip2:
+    case Lzma:
+    case ZstdOld:
+    case Zstd:
         return true;
     default:
         return false;
@@ -40,6 +54,15 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
         return std::make_unique<StoredDecoder>(std::move(compressed), uncompressedSize);
     case Deflate:
         return std::make_unique<InflateDecoder>(std::move(compressed), uncompressedSize);
+    case Deflate64:
+        return std::make_unique<Deflate64Decoder>(std::move(compressed), uncompressedSize);
+    case Bzip2:
+        return std::make_unique<Bzip2Decoder>(std::move(compressed), uncompressedSize);
+    case Lzma:
+        return std::make_unique<LzmaDecoder>(std::move(compressed), uncompressedSize);
+    case ZstdOld:
+    case Zstd:
+        return std::make_unique<ZstdDecoder>(std::move(compressed), uncompressedSize);
     default:
         return nullptr;
     }
