@@ -17,6 +17,9 @@ int fixCommand(const Args& args);
 int addCommand(const Args& args);
 int deleteCommand(const Args& args);
 int touchCommand(const Args& args);
+// `comment ARCHIVE TEXT`: sets the comment (first 255 characters) and reports the
+// result, which the engine's SetArchiveComment does not.
+int setCommentCommand(const Args& args);
 
 // Common ending: prints "quorvane-zip: error CODE: MESSAGE" for a non-zero result and
 // returns the exit code (0 or 1). `verb` words the message as the program does.

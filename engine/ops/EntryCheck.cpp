@@ -21,13 +21,13 @@ CheckOutcome checkEntry(TZipEngine& engine, read::ArchiveReader& reader, std::si
         std::vector<uint8_t> content;
         out.good = reader.readWhole(entry, password, content, why);
         out.reason = why;
-        out.aborted = reader.lastReadError() == ZR_ABORTED;
+        out.stop = reader.operationStopper();
         return out;
     }
     auto stream = reader.openEntry(entry, password, why);
     if (!stream) {
         out.reason = why;
-        out.aborted = reader.lastReadError() == ZR_ABORTED;
+        out.stop = reader.operationStopper();
         return out;
     }
     constexpr std::size_t kChunk = 1 << 20;
@@ -39,7 +39,7 @@ CheckOutcome checkEntry(TZipEngine& engine, read::ArchiveReader& reader, std::si
         const int64_t got = stream->read(buffer.get(), kChunk);
         if (got < 0) {
             out.reason = stream->failure();
-            out.aborted = reader.lastReadError() == ZR_ABORTED;
+            out.stop = reader.operationStopper();
             return out;
         }
         if (got == 0)
@@ -51,7 +51,7 @@ CheckOutcome checkEntry(TZipEngine& engine, read::ArchiveReader& reader, std::si
             engine.raiseStats(engine.OnStatus, status);
         }
         if (engine.checkAbort()) {
-            out.aborted = true;
+            out.stop = ZR_ABORTED;
             return out;
         }
     }

@@ -12,7 +12,7 @@ namespace quorvane::engine::ops {
 struct CheckOutcome {
     bool good = false;
     TZipSkipReason reason = zsrCorrupt;   // when not good
-    bool aborted = false;                 // Abort was set while it ran
+    int stop = 0;                         // ZR_ABORTED or ZR_NOT_MULTIDISK: the operation ends
 };
 
 // Checks the entry at `index`: overlapping data, then the full decode, CRC and size.

@@ -181,8 +181,7 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd
     if (entry.uncompressedSize <= kWholeEntryLimit) {
         std::vector<uint8_t> content;
         if (!m_reader.readWhole(entry, m_password, content, why)) {
-            if (m_reader.lastReadError() == ZR_ABORTED)
-                fatal = ZR_ABORTED;
+            fatal = m_reader.operationStopper();
             return -1;
         }
         if (!writeAll(fd, content.data(), content.size(), err))
@@ -195,8 +194,7 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd
     }
     auto stream = m_reader.openEntry(entry, m_password, why);
     if (!stream) {
-        if (m_reader.lastReadError() == ZR_ABORTED)
-            fatal = ZR_ABORTED;
+        fatal = m_reader.operationStopper();
         return -1;
     }
     constexpr std::size_t kChunk = 1 << 20;
@@ -206,8 +204,7 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd
         const int64_t got = stream->read(buffer.get(), kChunk);
         if (got < 0) {
             why = stream->failure();
-            if (m_reader.lastReadError() == ZR_ABORTED)
-                fatal = ZR_ABORTED;
+            fatal = m_reader.operationStopper();
             return -1;
         }
         if (got == 0)
@@ -296,7 +293,7 @@ int Extractor::extractOne(std::size_t index)
         if (entry.uncompressedSize > kMaxLinkTarget)
             return skip(entry.name, zsrCorrupt);
         if (!m_reader.readWhole(entry, m_password, content, why))
-            return m_reader.lastReadError() == ZR_ABORTED ? ZR_ABORTED : skip(entry.name, why);
+            return m_reader.operationStopper() ? m_reader.operationStopper() : skip(entry.name, why);
         const std::string target(content.begin(), content.end());
         if (!read::linkTargetStaysInside(target, parts.size() - 1))
             return skip(entry.name, zsrUnsafeName);

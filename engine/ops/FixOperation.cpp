@@ -164,7 +164,7 @@ int Fixer::keep(ZipEntry entry, bool& kept)
     // carried over when its local header is sound; everything else must verify.
     read::DataLocation loc;
     if (m_reader.locateData(entry, loc) != ZR_OK)
-        return m_reader.lastReadError() == ZR_ABORTED ? ZR_ABORTED : ZR_OK;
+        return m_reader.operationStopper();
     TZipSkipReason why = zsrCorrupt;
     bool good = false;
     if (entry.uncompressedSize <= kWholeEntryLimit) {
@@ -180,8 +180,8 @@ int Fixer::keep(ZipEntry entry, bool& kept)
         if (!good)
             why = stream->failure();
     }
-    if (m_reader.lastReadError() == ZR_ABORTED)
-        return ZR_ABORTED;
+    if (const int stop = m_reader.operationStopper())
+        return stop;
     if (!good && why != zsrBadPassword && why != zsrUnknownMethod)
         return ZR_OK;
     ByteSourcePtr raw;

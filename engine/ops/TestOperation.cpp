@@ -23,8 +23,8 @@ int testArchive(TZipEngine& engine)
         if (engine.Abort)
             return ZR_ABORTED;
         const CheckOutcome outcome = checkEntry(engine, reader, i, password, true);
-        if (outcome.aborted)
-            return ZR_ABORTED;
+        if (outcome.stop)
+            return outcome.stop;
         if (outcome.good) {
             ++tested;
             continue;

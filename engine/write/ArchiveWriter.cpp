@@ -266,7 +266,7 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
         c.u32(kCentralHeaderSig);
         c.u16(e.versionMadeBy ? e.versionMadeBy : kMadeByUnix);
         c.u16(versionNeeded(e, z64.size() != 0));
-        c.u16(keepsDescriptor(e) ? e.flags : static_cast<uint16_t>(e.flags & ~kFlagDataDescriptor));
+        c.u16(e.flags);
         c.u16(e.method);
         c.u16(e.dosTime);
         c.u16(e.dosDate);
@@ -398,7 +398,7 @@ void ArchiveWriter::setUnixOrigin(ZipEntry& entry, uint32_t mode)
     if ((mode & 0200) == 0)
         entry.externalAttributes |= 0x01;   // the DOS read-only bit
     entry.rawName = entry.name;
-    if (!isAscii(entry.name))
+    if (!isAscii(entry.name) && isValidUtf8(entry.name))
         entry.flags |= kFlagUtf8;
 }
 

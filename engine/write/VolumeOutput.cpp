@@ -69,6 +69,8 @@ int VolumeOutput::create(const std::string& path, const SplitOptions& split)
     m_path = path;
     m_split = split;
     m_created = true;
+    m_finished = false;
+    m_volumes.clear();
     if (m_split.enabled && m_split.volumeSize != 0)
         m_split.volumeSize = std::max(m_split.volumeSize, kMinVolumeSize);
     m_buffer.reserve(kBufferSize);
@@ -87,6 +89,8 @@ int VolumeOutput::openExisting(const std::string& path, uint64_t keepBytes)
     m_path = path;
     m_split = {};
     m_created = false;
+    m_finished = false;
+    m_volumes.clear();
     m_fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0)
         return fail(errno);
@@ -281,6 +285,7 @@ int VolumeOutput::finish()
         return fail(errno);
     }
     m_fd = -1;
+    m_finished = true;
     if (m_split.enabled) {
         if (std::rename(m_volumes.back().c_str(), m_path.c_str()) != 0)
             return fail(errno);
@@ -291,6 +296,8 @@ int VolumeOutput::finish()
 
 void VolumeOutput::abandon()
 {
+    if (m_finished)
+        return;
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

@@ -58,8 +58,8 @@ public:
     // Writes the split marker, flushes, syncs and closes; the last volume of a split set
     // is renamed to the archive's name. Returns a result code.
     int finish();
-    // Closes; removes what create() made (every volume). An opened existing archive is
-    // left as it is on disk.
+    // Closes; removes what create() made (every volume). An opened existing archive, or
+    // a finished one, is left as it is on disk.
     void abandon();
     // Every volume written, in order, with the last one under its final name once finished.
     const std::vector<std::string>& volumePaths() const { return m_volumes; }
@@ -81,6 +81,7 @@ private:
     uint64_t m_written = 0;      // bytes of the current volume already on disk
     uint64_t m_capacity = UINT64_MAX;
     bool m_created = false;
+    bool m_finished = false;
     int m_errno = 0;
 };
 

@@ -1,0 +1,586 @@
+// Add: stores files in the archive, replacing entries of the same name (mode 0), only
+// refreshing existing ones (mode 1), or only new and newer files (mode 2).
+//
+// Where the result goes:
+//  - a temporary file renamed over the archive at the end (UseTempFile, or whenever
+//    entries are replaced: the old archive stays untouched until then);
+//  - in place (UseTempFile off): new entries go where the old directory was and a new
+//    directory follows; an abort still ends with a directory, a failure puts the old
+//    one back;
+//  - a new split set in multidisk mode.
+// Files are read and compressed on worker threads, several at once; big files stream
+// in pieces compressed in parallel. Events are raised on the caller's thread, in order.
+
+#include "Operations.h"
+
+#include "EntryCopier.h"
+#include "NewEntry.h"
+#include "SourceScan.h"
+#include "compress/Deflate.h"
+#include "compress/WorkerPool.h"
+#include "read/ArchiveReader.h"
+#include "write/ArchiveWriter.h"
+#include "write/TempArchive.h"
+#include "write/ZipFormat.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace quorvane::engine::ops {
+
+namespace {
+
+constexpr std::size_t kPiece = 1 << 20;           // data written between two abort checks
+constexpr std::size_t kChunk = 1 << 20;           // piece of a big file compressed on its own
+constexpr std::size_t kDictionary = 32 * 1024;
+constexpr uint64_t kLookaheadBytes = 128ull << 20;
+constexpr std::size_t kLookaheadFiles = 64;
+
+enum class Route { TempFile, InPlace, NewFile, Split };
+
+struct Planned {
+    SourceFile file;
+    bool replaces = false;
+};
+
+bool hasExtendedTime(const ZipEntry& e)
+{
+    std::size_t pos = 0;
+    const auto& x = e.centralExtra;
+    while (pos + 4 <= x.size()) {
+        const unsigned id = x[pos] | (x[pos + 1] << 8);
+        const std::size_t len = x[pos + 2] | (x[pos + 3] << 8);
+        if (id == write::kExtraTimestamp)
+            return true;
+        pos += 4 + len;
+    }
+    return false;
+}
+
+// DOS times have two-second steps; a file is only newer when it is newer than that.
+bool isNewer(const SourceFile& file, const ZipEntry& entry)
+{
+    return file.mtime > entry.mtime + (hasExtendedTime(entry) ? 0 : 1);
+}
+
+uint8_t ratioOf(uint64_t size, uint64_t packed)
+{
+    if (size == 0 || packed >= size)
+        return 0;
+    return static_cast<uint8_t>((size - packed) * 100 / size);
+}
+
+class AddJob {
+public:
+    AddJob(TZipEngine& engine, int mode) : m_engine(engine), m_mode(mode) {}
+    int run();
+
+private:
+    int plan();
+    int openOutput();
+    int writeNewFiles();
+    int writePrepared(const Planned& item, PreparedFile& prepared);
+    int streamFile(const Planned& item);
+    int writePieces(const uint8_t* data, std::size_t size, TZipFileStats& stats, uint64_t total, uint64_t& done);
+    void announce(const Planned& item, const ZipEntry& entry);
+    int complete(int rc);
+    int moveSplitSetIntoPlace();
+    void clearStaleVolumes();
+    bool stop() { return m_engine.checkAbort(); }
+
+    TZipEngine& m_engine;
+    int m_mode;
+    std::string m_archive;
+    bool m_exists = false;
+    read::ArchiveReader m_reader;
+    std::vector<Planned> m_plan;
+    std::vector<std::size_t> m_kept;
+    EntrySettings m_settings;
+    Route m_route = Route::TempFile;
+    write::TempArchive m_temp;
+    std::string m_splitFolder;        // temporary folder of a split set replacing an archive
+    write::ArchiveWriter m_writer;
+    uint64_t m_appendAt = 0;
+    std::vector<ZipEntry> m_done;
+    std::vector<std::string> m_stored;
+    std::optional<uint64_t> m_partialFrom;   // start of an entry being written
+    std::unique_ptr<compress::WorkerPool> m_pool;
+};
+
+int AddJob::run()
+{
+    m_archive = m_engine.ZipFileName;
+    if (m_archive.empty())
+        return ZR_NOT_FOUND;
+    m_settings.level = std::clamp(m_engine.Compression, 0, 9);
+    m_settings.storedExtensions = m_engine.StoredExtensions;
+    m_settings.password = m_engine.effectivePassword();
+
+    struct stat st {};
+    m_exists = ::stat(m_archive.c_str(), &st) == 0;
+    if (m_exists) {
+        // A read-only archive is refused before any work is done.
+        const int fd = ::open(m_archive.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
+            m_engine.setSystemError(errno);
+            return write::resultFromErrno(errno);
+        }
+        ::close(fd);
+        read::OpenOptions options;
+        options.engine = &m_engine;
+        options.multidisk = m_engine.MultidiskMode;
+        if (const int rc = m_reader.open(m_archive, options); rc != ZR_OK)
+            return rc;
+    }
+    if (const int rc = plan(); rc != ZR_OK || m_plan.empty())
+        return rc;
+    if (const int rc = openOutput(); rc != ZR_OK)
+        return complete(rc);
+    int rc = ZR_OK;
+    if (m_route != Route::InPlace && m_exists)
+        rc = copyEntries(m_reader, m_kept, m_writer, m_done, [this] { return stop(); });
+    if (rc == ZR_OK)
+        rc = writeNewFiles();
+    return complete(rc);
+}
+
+int AddJob::plan()
+{
+    ScanOptions options;
+    options.recurse = m_engine.Recurse;
+    options.usePaths = m_engine.UsePaths;
+    options.includeHidden = m_engine.IncludeHiddenFiles;
+    struct stat st {};
+    if (m_exists && ::stat(m_archive.c_str(), &st) == 0)
+        options.excluded.push_back({st.st_dev, st.st_ino});
+    if (m_engine.MultidiskMode || (m_exists && m_reader.layout().volumeCount > 1)) {
+        std::string first = write::VolumeOutput::volumeName(m_archive, 1);
+        options.excludedVolumeBase = storedNameFor(first.substr(0, first.size() - 3), true) + ".";
+    }
+    ScanResult scan = scanSources(m_engine.FilesToProcess, options);
+
+    // Nothing has been read yet: the first chance to stop.
+    if (stop())
+        return ZR_ABORTED;
+    for (const auto& p : scan.problems)
+        m_engine.raiseSkipping(p.name, p.reason);
+
+    if (!m_engine.UsePaths) {
+        std::set<std::string> names;
+        for (const auto& f : scan.files) {
+            if (!names.insert(f.storedName).second)
+                return ZR_NAMES_REPEATED;
+        }
+    }
+    const auto& entries = m_reader.entries();
+    std::unordered_map<std::string, std::size_t> byName;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        byName[entries[i].name] = i;
+    std::set<std::size_t> replaced;
+    for (auto& f : scan.files) {
+        const auto it = byName.find(f.storedName);
+        const bool existing = it != byName.end();
+        if (m_mode == 1 && !existing)
+            continue;
+        if ((m_mode == 1 || m_mode == 2) && existing && !isNewer(f, entries[it->second])) {
+            m_engine.raiseSkipping(f.path, zsrUpToDate);
+            continue;
+        }
+        if (existing) {
+            // Every entry of that name goes; the new one takes their place.
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].name == f.storedName)
+                    replaced.insert(i);
+            }
+        }
+        m_plan.push_back({std::move(f), existing});
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!replaced.count(i))
+            m_kept.push_back(i);
+    }
+    return stop() ? ZR_ABORTED : ZR_OK;
+}
+
+int AddJob::openOutput()
+{
+    if (m_engine.MultidiskMode) {
+        m_route = Route::Split;
+        write::SplitOptions split;
+        split.enabled = true;
+        split.volumeSize = m_engine.VolumeSize;
+        split.onNewVolume = [this](int number) {
+            m_engine.raiseNewdisk(number);
+            return !m_engine.Abort.load();
+        };
+        std::string target = m_archive;
+        if (m_exists) {
+            // The old set is still being read: the new one is written aside first.
+            std::string templ = write::folderOf(m_archive) + "/.qz-split-XXXXXX";
+            if (!::mkdtemp(templ.data()))
+                return ZR_TEMP_FILE;
+            m_splitFolder = templ;
+            const auto slash = m_archive.find_last_of('/');
+            target = m_splitFolder + "/" + (slash == std::string::npos ? m_archive : m_archive.substr(slash + 1));
+        } else if (m_engine.ClearDisks) {
+            clearStaleVolumes();
+        }
+        return m_writer.create(target, split);
+    }
+    bool appendable = m_exists && !m_engine.UseTempFile && m_kept.size() == m_reader.entries().size() &&
+                      m_reader.layout().volumeCount == 1;
+    if (appendable) {
+        // New entries go where the directory starts, after the last entry's data.
+        m_appendAt = m_reader.layout().centralDirOffset;
+        for (const auto& e : m_reader.entries()) {
+            if (e.localHeaderOffset + 30 + e.rawName.size() + e.compressedSize > m_appendAt)
+                appendable = false;
+        }
+    }
+    if (appendable) {
+        m_route = Route::InPlace;
+        m_done = m_reader.entries();
+        return m_writer.openForAppend(m_archive, m_appendAt);
+    }
+    if (!m_exists && !m_engine.UseTempFile) {
+        m_route = Route::NewFile;
+        return m_writer.create(m_archive);
+    }
+    m_route = Route::TempFile;
+    if (const int rc = m_temp.prepare(m_archive, m_engine.TempPath); rc != ZR_OK)
+        return rc;
+    return m_writer.create(m_temp.path());
+}
+
+void AddJob::announce(const Planned& item, const ZipEntry& entry)
+{
+    TZipFileStats stats;
+    stats.FileName = entry.name;
+    stats.UncompressedSize = static_cast<int64_t>(entry.uncompressedSize);
+    stats.CompressedSize = static_cast<int64_t>(entry.compressedSize);
+    stats.DateTime = unixTimeToDateTime(entry.mtime);
+    stats.CompressionRatio = ratioOf(entry.uncompressedSize, entry.compressedSize);
+    stats.Crc32 = entry.crc32;
+    stats.Attributes = entry.externalAttributes;
+    stats.Method = entry.method;
+    stats.Encrypted = entry.encrypted();
+    m_engine.raiseStats(item.replaces ? m_engine.OnUpdating : m_engine.OnAdding, stats);
+}
+
+int AddJob::writePieces(const uint8_t* data, std::size_t size, TZipFileStats& stats, uint64_t total, uint64_t& done)
+{
+    for (std::size_t at = 0; at < size; at += kPiece) {
+        const std::size_t n = std::min(kPiece, size - at);
+        if (const int rc = m_writer.writeData(data + at, n); rc != ZR_OK)
+            return rc;
+        done += n;
+        stats.PercentDone = static_cast<uint8_t>(total ? std::min<uint64_t>(100, done * 100 / total) : 100);
+        m_engine.raiseStats(m_engine.OnStatus, stats);
+        if (stop())
+            return ZR_ABORTED;
+    }
+    return ZR_OK;
+}
+
+int AddJob::writePrepared(const Planned& item, PreparedFile& prepared)
+{
+    if (prepared.skipReason != 0xFF) {
+        m_engine.raiseSkipping(item.file.path, prepared.skipReason);
+        return stop() ? ZR_ABORTED : ZR_OK;
+    }
+    ZipEntry& entry = prepared.entry;
+    announce(item, entry);
+    if (stop())
+        return ZR_ABORTED;
+    m_partialFrom = m_writer.position();
+    if (const int rc = m_writer.beginEntry(entry); rc != ZR_OK)
+        return rc;
+    TZipFileStats stats;
+    stats.FileName = entry.name;
+    uint64_t done = 0;
+    if (prepared.data.empty()) {
+        stats.PercentDone = 100;
+        m_engine.raiseStats(m_engine.OnStatus, stats);
+    } else if (const int rc = writePieces(prepared.data.data(), prepared.data.size(), stats, prepared.data.size(), done);
+               rc != ZR_OK) {
+        return rc;
+    }
+    if (const int rc = m_writer.endEntry(entry); rc != ZR_OK)
+        return rc;
+    m_partialFrom.reset();
+    m_done.push_back(std::move(entry));
+    m_stored.push_back(item.file.path);
+    return ZR_OK;
+}
+
+int AddJob::streamFile(const Planned& item)
+{
+    const int fd = ::open(item.file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        m_engine.raiseSkipping(item.file.path, errno == ENOENT ? zsrNotFound : zsrCannotOpen);
+        return stop() ? ZR_ABORTED : ZR_OK;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    ZipEntry entry = entryFor(item.file, m_settings);
+    const bool deflate = entry.method == 8;
+    std::unique_ptr<EntryEncryption> aes;
+    if (!m_settings.password.empty()) {
+        aes = std::make_unique<EntryEncryption>(m_settings.password);
+        if (!aes->ok()) {
+            m_engine.raiseSkipping(item.file.path, zsrCannotOpen);
+            return ZR_OK;
+        }
+        markAes(entry);
+    }
+    announce(item, entry);
+    if (stop())
+        return ZR_ABORTED;
+    // Room for ZIP64 sizes unless the data surely stays below 4 GiB.
+    const uint64_t worst = item.file.size + item.file.size / 64 + (4u << 20);
+    const bool mayExceed = worst >= write::kMax32;
+    m_partialFrom = m_writer.position();
+    entry.compressedSize = 0;
+    if (const int rc = m_writer.beginEntry(entry, mayExceed); rc != ZR_OK)
+        return rc;
+
+    TZipFileStats stats;
+    stats.FileName = entry.name;
+    uint64_t written = 0;
+    uint64_t read = 0;
+    uint32_t crc = 0;
+    auto emit = [&](std::vector<uint8_t>& bytes) -> int {
+        if (aes)
+            aes->encrypt(bytes.data(), bytes.size());
+        if (const int rc = m_writer.writeData(bytes.data(), bytes.size()); rc != ZR_OK)
+            return rc;
+        written += bytes.size();
+        stats.PercentDone = static_cast<uint8_t>(item.file.size ? std::min<uint64_t>(100, read * 100 / item.file.size) : 100);
+        m_engine.raiseStats(m_engine.OnStatus, stats);
+        return stop() ? ZR_ABORTED : ZR_OK;
+    };
+    if (aes) {
+        std::vector<uint8_t> header = aes->header();
+        if (const int rc = m_writer.writeData(header.data(), header.size()); rc != ZR_OK)
+            return rc;
+        written += header.size();
+    }
+
+    std::deque<std::future<std::vector<uint8_t>>> pending;
+    const std::size_t maxPending = 2 * m_pool->size() + 2;
+    std::shared_ptr<std::vector<uint8_t>> previous;
+    for (;;) {
+        auto chunk = std::make_shared<std::vector<uint8_t>>(kChunk);
+        std::size_t have = 0;
+        while (have < kChunk) {
+            const ssize_t n = ::read(fd, chunk->data() + have, kChunk - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                // Unreadable in the middle: the entry is dropped, the archive goes on.
+                if (m_writer.output().split())
+                    return ZR_ACCESS;
+                pending.clear();
+                m_writer.rewind(*m_partialFrom);
+                m_partialFrom.reset();
+                m_engine.raiseSkipping(item.file.path, zsrCannotOpen);
+                return stop() ? ZR_ABORTED : ZR_OK;
+            }
+            if (n == 0)
+                break;
+            have += static_cast<std::size_t>(n);
+        }
+        chunk->resize(have);
+        read += have;
+        crc = compress::crc32(crc, chunk->data(), have);
+        if (have > 0) {
+            if (deflate) {
+                const int level = m_settings.level;
+                pending.push_back(m_pool->submit([chunk, previous, level] {
+                    std::vector<uint8_t> out;
+                    const uint8_t* dict = nullptr;
+                    std::size_t dictSize = 0;
+                    if (previous) {
+                        dictSize = std::min(kDictionary, previous->size());
+                        dict = previous->data() + previous->size() - dictSize;
+                    }
+                    compress::deflateChunk(chunk->data(), chunk->size(), dict, dictSize, level, out);
+                    return out;
+                }));
+                previous = chunk;
+            } else {
+                if (const int rc = emit(*chunk); rc != ZR_OK)
+                    return rc;
+            }
+        }
+        const bool end = have < kChunk;
+        while (!pending.empty() && (end || pending.size() >= maxPending)) {
+            std::vector<uint8_t> out = pending.front().get();
+            pending.pop_front();
+            if (const int rc = emit(out); rc != ZR_OK)
+                return rc;
+        }
+        if (end)
+            break;
+    }
+    if (deflate) {
+        std::vector<uint8_t> tail;
+        compress::finalBlock(tail);
+        if (const int rc = emit(tail); rc != ZR_OK)
+            return rc;
+    }
+    if (aes) {
+        std::vector<uint8_t> mac = aes->finish();
+        if (const int rc = m_writer.writeData(mac.data(), mac.size()); rc != ZR_OK)
+            return rc;
+        written += mac.size();
+    }
+    entry.uncompressedSize = read;
+    entry.compressedSize = written;
+    entry.crc32 = aes ? 0 : crc;
+    if (const int rc = m_writer.endEntry(entry); rc != ZR_OK)
+        return rc;
+    m_partialFrom.reset();
+    m_done.push_back(std::move(entry));
+    m_stored.push_back(item.file.path);
+    return ZR_OK;
+}
+
+int AddJob::writeNewFiles()
+{
+    m_pool = std::make_unique<compress::WorkerPool>(std::max(2u, std::thread::hardware_concurrency()));
+    struct Slot {
+        std::future<PreparedFile> result;
+        uint64_t bytes;
+    };
+    std::deque<Slot> ahead;
+    std::size_t next = 0;
+    uint64_t inFlight = 0;
+    const EntrySettings settings = m_settings;
+    auto refill = [&] {
+        while (next < m_plan.size() && ahead.size() < kLookaheadFiles && inFlight < kLookaheadBytes &&
+               m_plan[next].file.size <= kWholeFileLimit) {
+            const SourceFile file = m_plan[next].file;
+            ahead.push_back({m_pool->submit([file, settings] { return prepareWholeFile(file, settings); }), file.size});
+            inFlight += file.size;
+            ++next;
+        }
+    };
+    for (std::size_t i = 0; i < m_plan.size(); ++i) {
+        int rc;
+        if (i == next) {
+            refill();
+        }
+        if (i == next) {
+            // A file too big to take whole: streamed, its pieces compressed in parallel.
+            ++next;
+            rc = streamFile(m_plan[i]);
+        } else {
+            Slot slot = std::move(ahead.front());
+            ahead.pop_front();
+            PreparedFile prepared = slot.result.get();
+            inFlight -= slot.bytes;
+            refill();
+            rc = writePrepared(m_plan[i], prepared);
+        }
+        if (rc != ZR_OK)
+            return rc;
+    }
+    return ZR_OK;
+}
+
+int AddJob::complete(int rc)
+{
+    const std::string& comment = m_reader.rawComment();
+    const bool partialOk = m_route == Route::InPlace || m_route == Route::NewFile;
+    if (rc == ZR_ABORTED && partialOk) {
+        // Without a temporary file the archive keeps what was finished before the abort.
+        if (m_partialFrom)
+            m_writer.rewind(*m_partialFrom);
+        if (m_writer.finish(m_done, comment) != ZR_OK && m_route == Route::InPlace) {
+            m_writer.rewind(m_appendAt);
+            m_writer.finish(m_reader.entries(), comment);
+        }
+        return rc;
+    }
+    if (rc == ZR_OK)
+        rc = m_writer.finish(m_done, comment);
+    if (rc != ZR_OK) {
+        if (m_route == Route::InPlace) {
+            // Put the old directory back after the old entries.
+            m_writer.rewind(m_appendAt);
+            m_writer.finish(m_reader.entries(), comment);
+        }
+        m_writer.abandon();
+        m_temp.discard();
+        if (!m_splitFolder.empty())
+            ::rmdir(m_splitFolder.c_str());
+        m_engine.setSystemError(m_writer.lastErrno());
+        return rc;
+    }
+    m_reader.close();
+    if (m_route == Route::TempFile)
+        rc = m_temp.commit();
+    else if (m_route == Route::Split)
+        rc = moveSplitSetIntoPlace();
+    if (rc != ZR_OK)
+        return rc;
+    if (m_engine.MoveFiles) {
+        // Only now is every stored file safe in the archive.
+        for (const auto& path : m_stored)
+            ::unlink(path.c_str());
+    }
+    return ZR_OK;
+}
+
+int AddJob::moveSplitSetIntoPlace()
+{
+    const auto& volumes = m_writer.output().volumePaths();
+    if (!m_splitFolder.empty()) {
+        for (std::size_t i = 0; i < volumes.size(); ++i) {
+            const std::string target = i + 1 == volumes.size()
+                                           ? m_archive
+                                           : write::VolumeOutput::volumeName(m_archive, static_cast<int>(i + 1));
+            if (std::rename(volumes[i].c_str(), target.c_str()) != 0) {
+                m_engine.setSystemError(errno);
+                return write::resultFromErrno(errno);
+            }
+        }
+        ::rmdir(m_splitFolder.c_str());
+    }
+    if (m_engine.ClearDisks)
+        clearStaleVolumes();
+    return ZR_OK;
+}
+
+// Volumes of an earlier write of this set that the new set does not use.
+void AddJob::clearStaleVolumes()
+{
+    const uint32_t used = m_writer.output().volumeCount();
+    const int firstStale = static_cast<int>(used == 0 ? 1 : used);
+    for (int n = firstStale; n < 1000; ++n) {
+        const std::string name = write::VolumeOutput::volumeName(m_archive, n);
+        if (::unlink(name.c_str()) != 0 && errno == ENOENT && n > firstStale + 1)
+            break;
+    }
+}
+
+} // namespace
+
+int addFiles(TZipEngine& engine, int mode)
+{
+    return AddJob(engine, mode).run();
+}
+
+} // namespace quorvane::engine::ops

@@ -1,0 +1,32 @@
+#pragma once
+// Writing an archive again with some of its entries and a comment, for Delete and for
+// a comment change: a temporary file that replaces the archive at the end, or the
+// directory rewritten in place.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quorvane::engine {
+class TZipEngine;
+}
+namespace quorvane::engine::read {
+class ArchiveReader;
+}
+
+namespace quorvane::engine::ops {
+
+// Opens the archive for a change: refuses a read-only one (400) before reading it.
+int openForChange(TZipEngine& engine, read::ArchiveReader& reader);
+
+// Writes the entries `kept` (positions in reader.entries()) and `comment` (as stored)
+// to a temporary file in the engine's TempPath and renames it over the archive. An
+// abort (190) or a failure leaves the archive as it was.
+int rewriteArchive(TZipEngine& engine, read::ArchiveReader& reader, const std::vector<std::size_t>& kept,
+                   const std::string& comment);
+
+// Writes a new directory and end record with `comment` over the old ones, in place.
+// On failure the old directory is written back.
+int rewriteDirectory(TZipEngine& engine, read::ArchiveReader& reader, const std::string& comment);
+
+} // namespace quorvane::engine::ops

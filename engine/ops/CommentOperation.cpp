@@ -1,0 +1,26 @@
+// SetArchiveComment: a new archive comment, through a temporary file (UseTempFile) or
+// by writing the directory and end record again in place.
+#include "Operations.h"
+
+#include "ArchiveRewrite.h"
+#include "read/ArchiveReader.h"
+
+namespace quorvane::engine::ops {
+
+int writeArchiveComment(TZipEngine& engine, const std::string& text)
+{
+    read::ArchiveReader reader;
+    if (const int rc = openForChange(engine, reader); rc != ZR_OK)
+        return rc;
+    if (reader.rawComment() == text)
+        return ZR_OK;
+    if (engine.UseTempFile) {
+        std::vector<std::size_t> all(reader.entries().size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        return rewriteArchive(engine, reader, all, text);
+    }
+    return rewriteDirectory(engine, reader, text);
+}
+
+} // namespace quorvane::engine::ops
