@@ -1,14 +1,679 @@
 #include "MainFormFm.h"
 
+#include "EntryListModel.h"
+#include "FileDrag.h"
+#include "IniFile.h"
+#include "Placement.h"
+#include "SpeedButton.h"
+#include "StatusBar.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusTipEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
 namespace quorvane {
 
-TMainFormFm::TMainFormFm(QWidget* parent) : QMainWindow(parent)
-{
-    setObjectName(QStringLiteral("MainFormFm"));
-    setWindowTitle(QStringLiteral("Untitled - Quorvane for Windows 95"));
-    resize(496, 335);
+bool TMainFormFm::ResultNonZero = false;
+bool TMainFormFm::SuppressGenericError = false;
+
+namespace {
+const QString kTitleSuffix = QStringLiteral(" - Quorvane for Windows 95");
 }
 
-TMainFormFm::~TMainFormFm() = default;
+TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainFormFm"));
+    setWindowIcon(programIcon());
+    m_ini = new TIniFile(settingsFileName());
+    createControls();
+    createActions();
+    wireEngine();
+    resize(496, 335);
+    FormCreate(args);
+}
+
+TMainFormFm::~TMainFormFm()
+{
+    FormDestroy();
+    delete m_ini;
+}
+
+QString TMainFormFm::zipFileName() const
+{
+    return QString::fromStdString(MainXz.ZipFileName);
+}
+
+// ---------------------------------------------------------------------------
+// Building the form
+
+void TMainFormFm::createControls()
+{
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setIconSize(QSize(32, 32));
+    ToolBar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);   // the toolbar keeps no menu of its own
+    addToolBar(Qt::TopToolBarArea, ToolBar);
+    ToolBar->setEnabled(false);   // until the window is first shown
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ListModel = new TEntryListModel(this);
+    ListView = new QTableView(central);
+    ListView->setObjectName(QStringLiteral("ListView"));
+    ListView->setModel(ListModel);
+    ListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView->setShowGrid(false);
+    ListView->setWordWrap(false);
+    ListView->setSortingEnabled(false);
+    ListView->verticalHeader()->hide();
+    ListView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView->verticalHeader()->setDefaultSectionSize(ListView->fontMetrics().height() + 4);
+    ListView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ListView->horizontalHeader()->setHighlightSections(false);
+    ListView->horizontalHeader()->setSectionsClickable(true);
+    ListView->horizontalHeader()->setStretchLastSection(false);
+    ListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(ListView, 1);
+
+    StatusBar1 = new TStatusBar(central);
+    layout->addWidget(StatusBar1);
+    ProgressBar2 = new QProgressBar(StatusBar1);
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    ProgressBar2->setRange(0, 100);
+    ProgressBar2->setValue(0);
+    ProgressBar2->setTextVisible(false);
+    setCentralWidget(central);
+
+    FileDrag1 = new TFileDrag(this);
+    FileDrag1->OnDrop = [this](QObject*) {
+        if (BusyCount == 0)   // a drop while a command runs would start a second operation
+            FileDrag1Drop();
+    };
+
+    Placement1 = new TPlacement(this);
+    Placement1->IniFileName = settingsFileName();
+    Placement1->Entry = QStringLiteral("MainFormFm");
+
+    NewZipDg = {QStringLiteral("New Archive"), QStringLiteral("ZIP"),
+                QStringLiteral("Zip file (*.ZIP *.zip);;All files (*)"), {}, {}};
+    OpenZipDg = {QStringLiteral("Open Archive"), QStringLiteral("ZIP"),
+                 QStringLiteral("Zip file (*.ZIP *.zip);;All files (*)"), {}, {}};
+    AddFilesDg = {QStringLiteral("Add Files"), {}, QStringLiteral("All files (*)"), {}, {}};
+}
+
+QAction* TMainFormFm::menuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
+                               int helpContext, const QKeySequence& shortcut, void (TMainFormFm::*handler)(),
+                               bool guarded)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setStatusTip(hint);
+    action->setProperty(HelpContextProperty, helpContext);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    if (handler) {
+        // The context menu and the Configure button stay usable while a command runs;
+        // a command chosen then must not start a second engine operation.
+        connect(action, &QAction::triggered, this, [this, handler, guarded] {
+            if (guarded && BusyCount > 0)
+                return;
+            (this->*handler)();
+        });
+    }
+    if (menu)
+        menu->addAction(action);
+    return action;
+}
+
+void TMainFormFm::createActions()
+{
+    using M = TMainFormFm;
+    const auto none = QKeySequence();
+    const auto ctrl = [](char key) { return QKeySequence(Qt::CTRL | Qt::Key(key)); };
+
+    // ---- Toolbar ----
+    struct ButtonDef {
+        TSpeedButton** button;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        void (M::*handler)();
+        bool dividerBefore;
+        bool guarded;
+    };
+    const ButtonDef buttons[] = {
+        {&SpdBtnNew, "SpdBtnNew", "New Zip", "Create a new ZIP file", &M::FileNewMnClick, false, true},
+        {&SpdBtnOpen, "SpdBtnOpen", "Open Zip", "Open an existing ZIP file", &M::FileOpenMnClick, false, true},
+        {&SpdBtnClose, "SpdBtnClose", "Close Zip", "Close the open ZIP file", &M::FileCloseMnClick, false, true},
+        {&SpdBtnAdd, "SpdBtnAdd", "Add", "Add files to the open ZIP file", &M::EditAddMnClick, true, true},
+        {&SpdBtnExtract, "SpdBtnExtract", "Extract", "Extract files from the open ZIP file", &M::EditExtractMnClick,
+         false, true},
+        {&SpdBtnRemove, "SpdBtnRemove", "Remove", "Remove files from the open ZIP file", &M::EditDeleteMnClick,
+         false, true},
+        {&SpdBtnView, "SpdBtnView", "View File", "View the contents of the selected file", &M::SpdBtnView1Click,
+         false, true},
+        {&ToolButton10, "ToolButton10", "Configure", "Configure Quorvane", &M::Configuration1Click, true, true},
+        {&AbortSB, "AbortSB", "Abort", "Abort the current process", &M::AbortSB1Click, false, false},
+    };
+    int picture = 0;
+    for (const ButtonDef& def : buttons) {
+        if (def.dividerBefore)
+            ToolBar->addSeparator();
+        auto* b = new TSpeedButton(QString::fromLatin1(def.caption), QString::fromLatin1(def.hint),
+                                   toolbarPicture(picture, false), toolbarPicture(picture, true), ToolBar);
+        ++picture;
+        b->setObjectName(QString::fromLatin1(def.name));
+        const auto handler = def.handler;
+        const bool guarded = def.guarded;
+        connect(b, &QToolButton::clicked, this, [this, handler, guarded] {
+            if (guarded && BusyCount > 0)
+                return;
+            (this->*handler)();
+        });
+        ToolBar->addWidget(b);
+        *def.button = b;
+    }
+    AbortSB->setEnabled(false);
+
+    // ---- File ----
+    FileMn = menuBar()->addMenu(QStringLiteral("&File"));
+    FileMn->setObjectName(QStringLiteral("FileMn"));
+    connect(FileMn, &QMenu::aboutToShow, this, &M::FileMnClick);
+    FileNewMn = menuItem(FileMn, "FileNewMn", QStringLiteral("&New Archive..."),
+                         QStringLiteral("Create a new Archive file."), 1012, ctrl('N'), &M::FileNewMnClick);
+    FileOpenMn = menuItem(FileMn, "FileOpenMn", QStringLiteral("&Open Archive..."),
+                          QStringLiteral("Open an existing Archive file."), 1026, ctrl('O'), &M::FileOpenMnClick);
+    FileCloseMn = menuItem(FileMn, "FileCloseMn", QStringLiteral("&Close Archive..."),
+                           QStringLiteral("Close current Archive file."), 1003, ctrl('C'), &M::FileCloseMnClick);
+    FileMn->addSeparator();
+    CopyArchive1 = menuItem(FileMn, "CopyArchive1", QStringLiteral("Copy &Archive..."),
+                            QStringLiteral("Copy the Open Archive"), 1024, none, &M::CopyArchive1Click);
+    RenameArchive1 = menuItem(FileMn, "RenameArchive1", QStringLiteral("&Rename Archive..."),
+                              QStringLiteral("Rename or move the Open Archive "), 1024, none, &M::RenameArchive1Click);
+    FileDeleteMn = menuItem(FileMn, "FileDeleteMn", QStringLiteral("&Delete Archive..."),
+                            QStringLiteral("Delete the Open Archive file"), 1024, none, &M::FileDeleteMnClick);
+    FileMn->addSeparator();
+    BrowseArchives1 = menuItem(FileMn, "BrowseArchives1", QStringLiteral("&Browse Archives..."),
+                               QStringLiteral("Browse Comments for Archived Files"), 1048, none,
+                               &M::BrowseArchives1Click);
+    ArchiveInformation1 = menuItem(FileMn, "ArchiveInformation1", QStringLiteral("Archive &Information"),
+                                   QStringLiteral("View Archive information"), 1050, none,
+                                   &M::ArchiveInformation1Click);
+    FileTestMn = menuItem(FileMn, "FileTestMn", QStringLiteral("&Test Archive..."),
+                          QStringLiteral("Test the selected Archive file"), 1045, none, &M::FileTestMnClick);
+    FileFixMn = FileMn->addMenu(QStringLiteral("&Fix Archive..."));
+    FileFixMn->setObjectName(QStringLiteral("FileFixMn"));
+    FileFixMn->menuAction()->setStatusTip(QStringLiteral("Fix a damaged Archive file"));
+    FileFixMn->menuAction()->setProperty(HelpContextProperty, 1018);
+    FixNormal1 = menuItem(FileFixMn, "FixNormal1", QStringLiteral("&Normal"),
+                          QStringLiteral("Fix an Archive file with the normal option"), 1018, none,
+                          &M::FixNormal1Click);
+    FixAgressive1 = menuItem(FileFixMn, "FixAgressive1", QStringLiteral("&Agressive"),
+                             QStringLiteral("Fix an Archive file with the Agressive option"), 1018, none,
+                             &M::FixAgressive1Click);
+    RecentSeparator = FileMn->addSeparator();
+    ExitSeparator = nullptr;   // inserted with the first recent item
+    FileExitMn = menuItem(FileMn, "FileExitMn", QStringLiteral("E&xit"), QStringLiteral("Close Quorvane"), 0,
+                          none, &M::FileExitMnClick, false);
+
+    // ---- Edit ----
+    EditMn = menuBar()->addMenu(QStringLiteral("&Edit"));
+    EditMn->setObjectName(QStringLiteral("EditMn"));
+    connect(EditMn, &QMenu::aboutToShow, this, &M::EditMnClick);
+    EditAddMn = menuItem(EditMn, "EditAddMn", QStringLiteral("&Add..."),
+                         QStringLiteral("Add files to current Archive file."), 1001, ctrl('A'), &M::EditAddMnClick);
+    EditDeleteMn = menuItem(EditMn, "EditDeleteMn", QStringLiteral("&Remove..."),
+                            QStringLiteral("Remove selected files from current Archive file."), 1037, ctrl('R'),
+                            &M::EditDeleteMnClick);
+    EditExtractMn = menuItem(EditMn, "EditExtractMn", QStringLiteral("&Extract..."),
+                             QStringLiteral("Extract selected files from current Archive file."), 1017, ctrl('E'),
+                             &M::EditExtractMnClick);
+    EditView1 = menuItem(EditMn, "EditView1", QStringLiteral("&View "), QStringLiteral("View or Run selected file"),
+                         1049, ctrl('V'), &M::SpdBtnView1Click);
+    EditUpdateMn = menuItem(EditMn, "EditUpdateMn", QStringLiteral("&Update..."),
+                            QStringLiteral("Update selected files in the current Archive file."), 1047, ctrl('U'),
+                            &M::EditUpdateMnClick);
+    AddComment1 = menuItem(EditMn, "AddComment1", QStringLiteral("Add Co&mment..."),
+                           QStringLiteral("Add a Comment to Archive File"), 1000, none, &M::AddComment1Click);
+    EditCreateGroupIcons1 = menuItem(EditMn, "EditCreateGroupIcons1", QStringLiteral("Create &Group..."),
+                                     QStringLiteral("Create Windows Program Group & Icons"), 1013, ctrl('G'),
+                                     &M::EditCreateGroupIcons1Click);
+    EditMn->addSeparator();
+    EditUpdateZIPDateMn = menuItem(EditMn, "EditUpdateZIPDateMn", QStringLiteral("Up&date Archive Date"),
+                                   QStringLiteral("Update the file date of the current Archive file."), 1046, none,
+                                   &M::EditUpdateZIPDateMnClick);
+    EditMn->addSeparator();
+    EditSelectAllMn = menuItem(EditMn, "EditSelectAllMn", QStringLiteral("Select &All"),
+                               QStringLiteral("Select all the files in the Archive file."), 1040, ctrl('S'),
+                               &M::EditSelectAllMnClick);
+    DeselectAll2 = menuItem(EditMn, "DeselectAll2", QStringLiteral("&Deselect All"),
+                            QStringLiteral("Deselect all the files in the Archive file"), 1015, ctrl('D'),
+                            &M::DeselectAll2Click);
+
+    // ---- View ----
+    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    View1->setObjectName(QStringLiteral("View1"));
+    Toolbar1 = View1->addMenu(QStringLiteral("Toolbar"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    MnDisplayButtons = menuItem(Toolbar1, "MnDisplayButtons", QStringLiteral("Display Buttons"), {}, 0, none, nullptr);
+    MnTextLabels = menuItem(Toolbar1, "MnTextLabels", QStringLiteral("Text Labels"), {}, 0, none, nullptr);
+    MnStatusbar = menuItem(View1, "MnStatusbar", QStringLiteral("Status bar"), {}, 0, none, nullptr);
+    const std::pair<QAction*, void (M::*)()> toggles[] = {
+        {MnDisplayButtons, &M::MnDisplayButtonsClick},
+        {MnTextLabels, &M::MnTextLabelsClick},
+        {MnStatusbar, &M::MnStatusbarClick},
+    };
+    for (const auto& [item, handler] : toggles) {
+        item->setCheckable(true);
+        item->setChecked(true);
+        // The handlers invert the check themselves (settings loading relies on it),
+        // so the toggle Qt has already made is taken back first.
+        connect(item, &QAction::triggered, this, [this, item, handler] {
+            item->setChecked(!item->isChecked());
+            (this->*handler)();
+        });
+    }
+    View1->addSeparator();
+    auto* sortGroup = new QActionGroup(this);
+    sortGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    struct SortDef {
+        QAction** item;
+        const char* name;
+        const char* caption;
+    };
+    const SortDef sorts[] = {
+        {&SortbyName, "SortbyName", "Sort by Name"},     {&SortbyDate, "SortbyDate", "Sort by Date"},
+        {&SortbyTime, "SortbyTime", "Sort by Time"},     {&SortbySize, "SortbySize", "Sort by Size"},
+        {&SortbyPackedSize, "SortbyPackedSize", "Sort by Packed Size"},
+        {&SortbyRatio, "SortbyRatio", "Sort by Ratio"},  {&SortbyPath, "SortbyPath", "Sort by Path"},
+    };
+    int tag = 0;
+    for (const SortDef& def : sorts) {
+        QAction* a = menuItem(View1, def.name, QString::fromLatin1(def.caption), {}, 0, none, nullptr);
+        a->setCheckable(true);
+        a->setData(tag++);
+        sortGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            a->setChecked(!a->isChecked());   // SortbyPathClick inverts it itself
+            SortbyPathClick(a);
+        });
+        *def.item = a;
+    }
+    SortbyName->setChecked(true);
+
+    // ---- Options ----
+    OptionsMn = menuBar()->addMenu(QStringLiteral("&Options"));
+    OptionsMn->setObjectName(QStringLiteral("OptionsMn"));
+    connect(OptionsMn, &QMenu::aboutToShow, this, &M::OptionsMnClick);
+    Configuration1 = menuItem(OptionsMn, "Configuration1", QStringLiteral("&Configuration..."),
+                              QStringLiteral("Configure Quorvane"), 1010, none, &M::Configuration1Click);
+    OptionsMn->addSeparator();
+    MultidiskmodeMn = menuItem(OptionsMn, "MultidiskmodeMn", QStringLiteral("&Multidisk mode"),
+                               QStringLiteral("Allow files to span multiple disks."), 1041, none,
+                               &M::MultidiskmodeMnClick);
+    MultidiskmodeMn->setCheckable(true);
+    SaveSettingsonExit1 = menuItem(OptionsMn, "SaveSettingsonExit1", QStringLiteral("&Save Settings on &Exit"),
+                                   QStringLiteral("Save Quorvane configuration upon exit"), 1039, none, nullptr);
+    SaveSettingsonExit1->setCheckable(true);   // clicking it toggles whether closing saves
+    SaveSettingsonExit1->setChecked(true);
+    SaveSettingsNow1 = menuItem(OptionsMn, "SaveSettingsNow1", QStringLiteral("Save Settings &Now"),
+                                QStringLiteral("Save current settings Now"), 1039, none, &M::SaveSettingsNow1Click);
+
+    // ---- Help ----
+    HelpMn = menuBar()->addMenu(QStringLiteral("&Help"));
+    HelpMn->setObjectName(QStringLiteral("HelpMn"));
+    HelpTopics1 = menuItem(HelpMn, "HelpTopics1", QStringLiteral("&Contents"),
+                           QStringLiteral("Display Contents of Quorvane Help"), 0, QKeySequence(Qt::Key_F1),
+                           &M::HelpTopics1Click, false);
+    Searchforhelpon1 = menuItem(HelpMn, "Searchforhelpon1", QStringLiteral("&Search for Help On..."),
+                                QStringLiteral("Search Help for selected topic"), 0, none, &M::Searchforhelpon1Click,
+                                false);
+    HowtoUseHelp2 = menuItem(HelpMn, "HowtoUseHelp2", QStringLiteral("&How to Use Help"),
+                             QStringLiteral("Information on using Windows help "), 0, none, &M::HowtoUseHelp2Click,
+                             false);
+    HelpMn->addSeparator();
+    QuickStartTutorial1 = menuItem(HelpMn, "QuickStartTutorial1", QStringLiteral("&Quick Start Tutorial..."),
+                                   QStringLiteral("Displays Quorvane Quick Start Tutorial"), 1036, none,
+                                   &M::QuickStartTutorial1Click, false);
+    ReadMeFile1 = menuItem(HelpMn, "ReadMeFile1", QStringLiteral("&Read Me File..."),
+                           QStringLiteral("Additional information on Quorvane"), 0, none, &M::ReadMeFile1Click, false);
+    HelpMn->addSeparator();
+    HelpAboutMn = menuItem(HelpMn, "HelpAboutMn", QStringLiteral("&About Quorvane..."),
+                           QStringLiteral("Displays Quorvane version and copyright information"), 0, none,
+                           &M::HelpAboutMnClick, false);
+
+    // ---- Context menu (its shortcuts are the main menu's) ----
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &M::PopupMenu1Popup);
+    AddFile1 = menuItem(PopupMenu1, "AddFile1", QStringLiteral("&Add File"),
+                        QStringLiteral("Add files to current Archive file."), 0, none, &M::EditAddMnClick);
+    RemoveFile1 = menuItem(PopupMenu1, "RemoveFile1", QStringLiteral("&Remove File"),
+                           QStringLiteral("Remove selected files from current Archive file."), 0, none,
+                           &M::EditDeleteMnClick);
+    ExtractFile1 = menuItem(PopupMenu1, "ExtractFile1", QStringLiteral("&Extract File"),
+                            QStringLiteral("Extract selected files from current Archive file."), 0, none,
+                            &M::EditExtractMnClick);
+    ViewFile1 = menuItem(PopupMenu1, "ViewFile1", QStringLiteral("&View File "), {}, 0, none, &M::SpdBtnView1Click);
+    PopupMenu1->addSeparator();
+    CreateArchive1 = menuItem(PopupMenu1, "CreateArchive1", QStringLiteral("&New Archive"),
+                              QStringLiteral("Create a new Archive file."), 0, none, &M::FileNewMnClick);
+    OpenArchive1 = menuItem(PopupMenu1, "OpenArchive1", QStringLiteral("&Open Archive"),
+                            QStringLiteral("Open an existing Archive file."), 0, none, &M::FileOpenMnClick);
+    CloseArchive1 = menuItem(PopupMenu1, "CloseArchive1", QStringLiteral("&Close Archive"),
+                             QStringLiteral("Close current Archive file."), 0, none, &M::FileCloseMnClick);
+    CreateGroupsIcons1 = menuItem(PopupMenu1, "CreateGroupsIcons1", QStringLiteral("Create &Group..."),
+                                  QStringLiteral("Create Windows Program Group & Icons"), 0, none,
+                                  &M::EditCreateGroupIcons1Click);
+    PopupMenu1->addSeparator();
+    SelectAll1 = menuItem(PopupMenu1, "SelectAll1", QStringLiteral("Select &All"),
+                          QStringLiteral("Select All Files in the Archive"), 0, none, &M::EditSelectAllMnClick);
+    DeselectAll1 = menuItem(PopupMenu1, "DeselectAll1", QStringLiteral("&Deselect All"),
+                            QStringLiteral("Deselect All Files in the Archive"), 0, none, &M::DeselectAll2Click);
+    // Shown with the same key combinations as the main menu; the keys act through it.
+    const std::pair<QAction*, QAction*> twins[] = {
+        {AddFile1, EditAddMn},         {RemoveFile1, EditDeleteMn}, {ExtractFile1, EditExtractMn},
+        {ViewFile1, EditView1},        {CreateArchive1, FileNewMn}, {OpenArchive1, FileOpenMn},
+        {CloseArchive1, FileCloseMn},  {CreateGroupsIcons1, EditCreateGroupIcons1},
+        {SelectAll1, EditSelectAllMn}, {DeselectAll1, DeselectAll2},
+    };
+    for (const auto& [item, twin] : twins) {
+        item->setShortcut(twin->shortcut());
+        item->setShortcutContext(Qt::WidgetShortcut);   // the popup's own widget: no clash with the menu bar
+    }
+    auto popup = [this](const QPoint& pos) {
+        QWidget* w = qobject_cast<QWidget*>(sender());
+        PopupMenu1->popup(w ? w->mapToGlobal(pos) : QCursor::pos());
+    };
+    connect(ListView, &QWidget::customContextMenuRequested, this, popup);
+    connect(this, &QWidget::customContextMenuRequested, this, popup);
+
+    // ---- The list ----
+    connect(ListView, &QAbstractItemView::clicked, this, [this] { ListViewClick(); });
+    connect(ListView, &QAbstractItemView::doubleClicked, this, [this] {
+        if (BusyCount == 0)
+            ListViewDblClick();
+    });
+    connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // Keyboard selection counts as a click in the list.
+        if (BusyCount == 0 && !ListModel->listing())
+            UpdateSelectionButtons();
+    });
+    connect(ListView->horizontalHeader(), &QHeaderView::sectionClicked, this, &M::ListViewColumnClick);
+}
+
+void TMainFormFm::wireEngine()
+{
+    using namespace std::placeholders;
+    MainXz.OnAdding = std::bind(&TMainFormFm::MainXzAdding, this, _1, _2);
+    MainXz.OnUpdating = std::bind(&TMainFormFm::MainXzUpdating, this, _1, _2);
+    MainXz.OnExtracting = std::bind(&TMainFormFm::MainXzExtracting, this, _1, _2);
+    MainXz.OnTesting = std::bind(&TMainFormFm::MainXzTesting, this, _1, _2);
+    MainXz.OnDeleting = std::bind(&TMainFormFm::MainXzDeleting, this, _1, _2);
+    MainXz.OnFixing = std::bind(&TMainFormFm::MainXzFixing, this, _1, _2);
+    MainXz.OnStatus = std::bind(&TMainFormFm::MainXzStatus, this, _1, _2);
+    MainXz.OnSkippingFile = std::bind(&TMainFormFm::MainXzSkippingFile, this, _1, _2);
+    MainXz.OnReplace = std::bind(&TMainFormFm::MainXzReplace, this, _1, _2);
+    MainXz.OnNewdisk = std::bind(&TMainFormFm::MainXzNewdisk, this, _1, _2);
+    MainXz.OnListing = std::bind(&TMainFormFm::MainXzListing, this, _1, _2);
+    // The window repaints and Abort works while an operation runs.
+    MainXz.ProcessMessages = [] { QCoreApplication::processEvents(); };
+    // The form's own values for the engine, before the settings overwrite them.
+    MainXz.Compression = 6;
+    MainXz.UsePaths = false;
+    MainXz.UseTempFile = false;
+}
+
+// ---------------------------------------------------------------------------
+// Life of the window
+
+void TMainFormFm::FormCreate(const QStringList& args)
+{
+    SetCaptionFor({});
+    LoadSettings();
+    UpdateArchiveButtons();
+    FileDrag1->setEnableDrop(true);
+    // A path with blanks that the shell split into words is put back together.
+    if (!args.isEmpty() && !args.first().isEmpty()) {
+        QStringList words = args.mid(0, 8);
+        while (words.size() < 8)
+            words.append(QString());
+        const QString path = words.join(QLatin1Char(' ')).trimmed();
+        OpenZipFile(path);
+    }
+}
+
+void TMainFormFm::FormShow()
+{
+    const bool labels = MnTextLabels->isChecked();
+    for (QToolButton* b : ToolBar->findChildren<TSpeedButton*>()) {
+        b->setToolButtonStyle(labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        b->setAutoRaise(!labels);
+    }
+    ToolBar->setEnabled(true);
+    Placement1->RestorePlacement();
+}
+
+void TMainFormFm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TMainFormFm::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+void TMainFormFm::FormResize()
+{
+    const int w = frameGeometry().width();
+    int first, left, width;
+    if (w < 445) {
+        first = 260;
+        left = 264;
+        width = w - 287;
+    } else {
+        first = w - 180;
+        left = w - 175;
+        width = 153;
+    }
+    StatusBar1->setPanelWidths(first, 200);
+    // Too narrow for the bar: it shrinks to nothing rather than overlapping the panel.
+    ProgressBar2->setGeometry(left, 4, qMax(0, width), 13);
+    ProgressBar2->setVisible(width > 0);
+}
+
+bool TMainFormFm::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TMainFormFm::closeEvent(QCloseEvent* e)
+{
+    // A close asked for while a command runs waits until that command has returned.
+    if (BusyCount > 0 || QApplication::activeModalWidget()) {
+        e->ignore();
+        if (!m_closePending) {
+            m_closePending = true;
+            QTimer::singleShot(100, this, &TMainFormFm::retryPendingClose);
+        }
+        return;
+    }
+    m_closePending = false;
+    FormClose();
+    e->accept();
+}
+
+void TMainFormFm::retryPendingClose()
+{
+    if (!m_closePending)
+        return;
+    if (BusyCount > 0 || QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &TMainFormFm::retryPendingClose);
+        return;
+    }
+    m_closePending = false;
+    close();
+}
+
+void TMainFormFm::FormClose()
+{
+    SaveSettings(this);
+    for (const QString& path : TempFiles)
+        QFile::remove(path.left(255));   // a copy already gone or in use is passed over
+}
+
+void TMainFormFm::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    try {
+        Placement1->SavePlacement();
+    } catch (const IniWriteError&) {
+        // Nothing can be shown any more while the window is going away.
+    }
+    FileDrag1->setEnableDrop(false);
+}
+
+void TMainFormFm::FileExitMnClick()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------
+// Busy state, buttons, status text, title
+
+void TMainFormFm::EnableControls(bool Enable)
+{
+    BusyCount += Enable ? -1 : 1;
+    if (BusyCount < 0)
+        BusyCount = 0;
+    const bool idle = BusyCount == 0;
+    FileMn->menuAction()->setEnabled(idle);
+    EditMn->menuAction()->setEnabled(idle);
+    OptionsMn->menuAction()->setEnabled(idle);
+    HelpMn->menuAction()->setEnabled(idle);
+    ListView->setEnabled(idle);
+    for (QWidget* b : {SpdBtnNew, SpdBtnOpen, SpdBtnClose, SpdBtnAdd, SpdBtnExtract, SpdBtnRemove, SpdBtnView})
+        b->setEnabled(idle);
+    // Abort is offered only where an aborted Add leaves the archive as it was.
+    AbortSB->setEnabled(!idle && MainXz.UseTempFile);
+    if (idle)
+        unsetCursor();
+    else
+        setCursor(Qt::WaitCursor);
+    if (Enable) {
+        ProgressBar2->setValue(0);
+        SetStatusText(SummaryText());
+    }
+}
+
+void TMainFormFm::UpdateArchiveButtons()
+{
+    SpdBtnClose->setEnabled(archiveOpen());
+    SpdBtnAdd->setEnabled(archiveOpen());
+    UpdateSelectionButtons();
+}
+
+void TMainFormFm::UpdateSelectionButtons()
+{
+    const bool selected = ListView->selectionModel()->hasSelection();
+    SpdBtnRemove->setEnabled(selected);
+    SpdBtnExtract->setEnabled(selected);
+    SpdBtnView->setEnabled(selected);
+}
+
+void TMainFormFm::ListViewClick()
+{
+    UpdateSelectionButtons();
+}
+
+void TMainFormFm::ShowHint(const QString& hint)
+{
+    SetStatusText(hint);
+}
+
+void TMainFormFm::SetStatusText(const QString& text)
+{
+    StatusBar1->setPanelText(text);
+}
+
+QString TMainFormFm::StatusText() const
+{
+    return StatusBar1->panelText();
+}
+
+QString TMainFormFm::NumberForm(int64_t value)
+{
+    return QLocale().toString(qlonglong(value));
+}
+
+QString TMainFormFm::SummaryText() const
+{
+    return QString::number(ListModel->rowCount()) + QStringLiteral(" Entries, ") + NumberForm(TotalSize) +
+           QStringLiteral(" Bytes, ") + NumberForm(TotalPacked) + QStringLiteral(" Bytes.");
+}
+
+void TMainFormFm::SetCaptionFor(const QString& zipPath)
+{
+    const QString caption = zipPath.isEmpty()
+                                ? QStringLiteral("Untitled") + kTitleSuffix
+                                : zipPath.mid(zipPath.lastIndexOf(QLatin1Char('/')) + 1) + kTitleSuffix;
+    setWindowTitle(caption);
+    // The application's title follows the caption (the task bar shows the window's).
+    qApp->setProperty("Title", caption);
+}
+
+// ---------------------------------------------------------------------------
+// View menu
+
+void TMainFormFm::MnDisplayButtonsClick()
+{
+    MnDisplayButtons->setChecked(!MnDisplayButtons->isChecked());
+    ToolBar->setVisible(MnDisplayButtons->isChecked());
+}
+
+void TMainFormFm::MnTextLabelsClick()
+{
+    MnTextLabels->setChecked(!MnTextLabels->isChecked());
+    const bool labels = MnTextLabels->isChecked();
+    for (QToolButton* b : ToolBar->findChildren<TSpeedButton*>()) {
+        b->setToolButtonStyle(labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        b->setAutoRaise(!labels);
+    }
+}
+
+void TMainFormFm::MnStatusbarClick()
+{
+    MnStatusbar->setChecked(!MnStatusbar->isChecked());
+    StatusBar1->setVisible(MnStatusbar->isChecked());   // the progress bar lies on it
+}
 
 } // namespace quorvane

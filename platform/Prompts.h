@@ -45,6 +45,8 @@ class Prompts {
 public:
     using Script = std::function<PromptReply(const PromptRequest&)>;
 
+    // An empty title gives the kind's own: "Information", "Confirm", "Warning", "Error".
+    // Closing the box without a button answers None.
     static Answer message(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
                           BoxButtons buttons);
     // Returns the chosen path, or an empty text when cancelled.

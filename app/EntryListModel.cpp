@@ -1,0 +1,259 @@
+#include "EntryListModel.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string_view>
+
+namespace quorvane {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t floorDiv(int64_t a, int64_t b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+int64_t dayOf(int64_t seconds)
+{
+    return floorDiv(seconds, kSecondsPerDay);
+}
+
+int64_t secondOfDay(int64_t seconds)
+{
+    return seconds - dayOf(seconds) * kSecondsPerDay;
+}
+
+std::string_view nameView(const TEntryRow& r)
+{
+    return {r.path.constData() + r.nameStart, size_t(r.path.size()) - r.nameStart};
+}
+
+std::string_view pathView(const TEntryRow& r)
+{
+    return {r.path.constData(), size_t(r.path.size())};
+}
+
+template <typename T>
+int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The locale's long time format, without a time zone: a time of day has none.
+QString longTimeFormat()
+{
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+
+const char* const kHeaders[lcColumnCount] = {"Name", "Date", "Time", "Size", "Packed", "Ratio", "Path"};
+
+} // namespace
+
+QString NumericText(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    QString out;
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar c = text.at(i);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.'))
+            out += c;
+    }
+    return out.isEmpty() ? QStringLiteral("0") : out;
+}
+
+TEntryListModel::TEntryListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int TEntryListModel::rowCount(const QModelIndex& parent) const
+{
+    return (parent.isValid() || m_listing) ? 0 : int(m_rows.size());
+}
+
+int TEntryListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : lcColumnCount;
+}
+
+QVariant TEntryListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        if (index.column() == lcSize || index.column() == lcPacked)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (index.column() == lcRatio)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant TEntryListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= lcColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromLatin1(kHeaders[section]);
+    if (role == Qt::TextAlignmentRole) {
+        if (section == lcSize || section == lcPacked)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (section == lcRatio)
+            return int(Qt::AlignCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+TEntryRow TEntryListModel::makeRow(const engine::TZipFileStats& stats)
+{
+    TEntryRow r;
+    r.path = QByteArray(stats.FileName.data(), qsizetype(stats.FileName.size()));
+    const auto slash = stats.FileName.rfind('/');
+    r.nameStart = slash == std::string::npos ? 0 : uint32_t(slash + 1);
+    r.seconds = std::llround(stats.DateTime * double(kSecondsPerDay));
+    r.size = stats.UncompressedSize;
+    r.packed = stats.CompressedSize;
+    r.ratio = stats.CompressionRatio;
+    return r;
+}
+
+void TEntryListModel::appendRow(const engine::TZipFileStats& stats)
+{
+    if (m_listing) {
+        m_rows.push_back(makeRow(stats));
+        return;
+    }
+    const int at = int(m_rows.size());
+    beginInsertRows({}, at, at);
+    m_rows.push_back(makeRow(stats));
+    endInsertRows();
+}
+
+void TEntryListModel::beginListing()
+{
+    beginResetModel();
+    m_listing = true;
+    endResetModel();
+}
+
+void TEntryListModel::endListing(int activeColumn)
+{
+    beginResetModel();
+    m_listing = false;
+    if (activeColumn >= 0 && activeColumn < lcColumnCount)
+        std::stable_sort(m_rows.begin(), m_rows.end(), [activeColumn](const TEntryRow& a, const TEntryRow& b) {
+            return ListViewCompare(a, b, activeColumn) < 0;
+        });
+    endResetModel();
+}
+
+void TEntryListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    endResetModel();
+}
+
+void TEntryListModel::sortRows(int activeColumn)
+{
+    if (activeColumn < 0 || activeColumn >= lcColumnCount || m_listing || m_rows.size() < 2)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this, activeColumn](int a, int b) {
+        return ListViewCompare(m_rows[size_t(a)], m_rows[size_t(b)], activeColumn) < 0;
+    });
+    std::vector<TEntryRow> sorted;
+    sorted.reserve(m_rows.size());
+    std::vector<int> newPosition(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(m_rows[size_t(order[i])]));
+        newPosition[size_t(order[i])] = int(i);
+    }
+    m_rows.swap(sorted);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from)
+        to.append(index.isValid() ? createIndex(newPosition[size_t(index.row())], index.column()) : QModelIndex());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TEntryListModel::ListViewCompare(const TEntryRow& a, const TEntryRow& b, int activeColumn, int untouched)
+{
+    int c = 0;
+    switch (activeColumn) {
+    case lcName: c = nameView(a).compare(nameView(b)); break;
+    case lcDate: return threeWay(dayOf(a.seconds), dayOf(b.seconds));
+    case lcTime: return threeWay(secondOfDay(a.seconds), secondOfDay(b.seconds));
+    case lcSize: return threeWay(a.size, b.size);
+    case lcPacked: return threeWay(a.packed, b.packed);
+    case lcRatio: return threeWay(a.ratio, b.ratio);
+    case lcPath: c = pathView(a).compare(pathView(b)); break;
+    default: return untouched;
+    }
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+QString TEntryListModel::dateText(int64_t seconds)
+{
+    const QDate date = QDate(1899, 12, 30).addDays(dayOf(seconds));
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString TEntryListModel::timeText(int64_t seconds)
+{
+    const QTime time = QTime(0, 0).addSecs(int(secondOfDay(seconds)));
+    return QLocale().toString(time, longTimeFormat());
+}
+
+QString TEntryListModel::pathText(int row) const
+{
+    return QString::fromUtf8(m_rows[size_t(row)].path);
+}
+
+QString TEntryListModel::cellText(int row, int column) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size())
+        return {};
+    const TEntryRow& r = m_rows[size_t(row)];
+    switch (column) {
+    case lcName: return QString::fromUtf8(r.path.constData() + r.nameStart, r.path.size() - r.nameStart);
+    case lcDate: return dateText(r.seconds);
+    case lcTime: return timeText(r.seconds);
+    case lcSize: return QLocale().toString(qlonglong(r.size));
+    case lcPacked: return QLocale().toString(qlonglong(r.packed));
+    case lcRatio: return QString::number(r.ratio);
+    case lcPath: return pathText(row);
+    default: return {};
+    }
+}
+
+} // namespace quorvane

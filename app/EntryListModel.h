@@ -1,0 +1,86 @@
+#pragma once
+// The rows of the entry list: one per archive entry, seven columns, kept in a plain
+// vector so that archives of a million entries list and sort in about a second.
+// Cell texts are made when a cell is shown, from the values kept per row.
+
+#include "ZipTypes.h"
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvane {
+
+// The seven columns; ActiveColumn holds one of these.
+enum TListColumn : int {
+    lcName = 0,     // the stored name after its last "/"
+    lcDate = 1,     // local date, the locale's short date format
+    lcTime = 2,     // local time of day, the locale's long time format
+    lcSize = 3,     // uncompressed size, number form
+    lcPacked = 4,   // compressed size, number form
+    lcRatio = 5,    // compression ratio in whole percent
+    lcPath = 6,     // the stored name as the engine reports it: the entry's identity
+    lcColumnCount = 7
+};
+
+struct TEntryRow {
+    QByteArray path;            // UTF-8
+    int64_t seconds = 0;        // local date and time, seconds since 1899-12-30
+    int64_t size = 0;
+    int64_t packed = 0;
+    uint32_t nameStart = 0;     // where the Name column starts within path
+    uint8_t ratio = 0;
+};
+
+// Keeps the digits and points of a number cell, without blanks or control characters
+// around it; "0" when nothing is left. "1,234,567" gives "1234567".
+QString NumericText(const QString& text);
+
+class TEntryListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TEntryListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    static TEntryRow makeRow(const engine::TZipFileStats& stats);
+    // Adds a row at the end. Between beginListing and endListing rows are only
+    // collected; endListing shows them all at once, sorted by activeColumn.
+    void appendRow(const engine::TZipFileStats& stats);
+    void beginListing();
+    void endListing(int activeColumn);
+    bool listing() const { return m_listing; }
+    void clear();
+
+    // Sorts every row ascending by the key (stable); a key outside 0..6 leaves the
+    // order alone. The view's selection follows its rows.
+    void sortRows(int activeColumn);
+
+    // The row comparison: negative when a goes first, positive when b does, 0 when
+    // they are equal; for a key outside 0..6 returns `untouched`.
+    //  - Name and Path: byte order of the UTF-8 texts, which is code-point order
+    //    (upper case before lower case);
+    //  - Date and Time: the calendar day and the second of the day the cells show;
+    //  - Size, Packed, Ratio: the values the cells show.
+    static int ListViewCompare(const TEntryRow& a, const TEntryRow& b, int activeColumn, int untouched = 0);
+
+    const TEntryRow& row(int index) const { return m_rows[size_t(index)]; }
+    QString cellText(int row, int column) const;
+    QString pathText(int row) const;
+
+    // Formats shared with the archive information.
+    static QString dateText(int64_t seconds);
+    static QString timeText(int64_t seconds);
+
+private:
+    std::vector<TEntryRow> m_rows;
+    bool m_listing = false;
+};
+
+} // namespace quorvane

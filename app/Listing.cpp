@@ -1,0 +1,99 @@
+// Opening an archive, filling the entry list from the engine, and sorting it.
+
+#include "MainFormFm.h"
+
+#include "EntryListModel.h"
+#include "StatusBar.h"
+
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace quorvane {
+
+void TMainFormFm::OpenZipFile(const QString& path)
+{
+    EnableControls(false);
+    MainXz.ZipFileName = path.toStdString();   // need not exist yet
+    SetCaptionFor(path);
+    SuppressGenericError = true;
+    RefreshListing();
+    SuppressGenericError = false;
+    UpdateArchiveButtons();
+    EnableControls(true);
+}
+
+void TMainFormFm::ClearListing()
+{
+    TotalSize = 0;
+    TotalPacked = 0;
+    ListModel->clear();
+    ListView->setStatusTip({});
+}
+
+void TMainFormFm::RefreshListing()
+{
+    ClearListing();
+    const int count = MainXz.GetEntryCount();
+    ProgressBar2->setMaximum(std::max(count, 1));   // 0 would turn the bar into a busy indicator
+    if (count > 100)
+        SetStatusText(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" items..."));
+    // Rows are collected without repainting and shown, sorted once, when the listing ends.
+    ListView->setUpdatesEnabled(false);
+    ListModel->beginListing();
+    const int result = MainXz.List();
+    ListModel->endListing(Settings.ActiveColumn);
+    if (result != engine::ZR_NOT_FOUND)
+        ReportResult(result, QStringLiteral("reading"));
+    ListView->setUpdatesEnabled(true);
+    ListView->setStatusTip(SummaryText());
+    ProgressBar2->setValue(0);
+    ProgressBar2->setMaximum(100);
+}
+
+void TMainFormFm::MainXzListing(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
+{
+    ListModel->appendRow(FileStats);
+    if (ProgressBar2->maximum() > 100)
+        ProgressBar2->setValue(ProgressBar2->value() + 1);
+    TotalSize += FileStats.UncompressedSize;
+    TotalPacked += FileStats.CompressedSize;
+}
+
+void TMainFormFm::CollectSelectedPaths(QTableView* list, std::vector<std::string>& names) const
+{
+    const auto* model = qobject_cast<const TEntryListModel*>(list->model());
+    if (!model)
+        return;
+    QModelIndexList rows = list->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const QByteArray& path = model->row(index.row()).path;
+        names.emplace_back(path.constData(), size_t(path.size()));
+    }
+}
+
+void TMainFormFm::ListViewColumnClick(int column)
+{
+    Settings.ActiveColumn = column;
+    ListModel->sortRows(Settings.ActiveColumn);
+    CheckSortMenuItem();
+}
+
+void TMainFormFm::SortbyPathClick(QAction* item)
+{
+    item->setChecked(!item->isChecked());
+    Settings.ActiveColumn = item->data().toInt();
+    ListModel->sortRows(Settings.ActiveColumn);
+}
+
+void TMainFormFm::CheckSortMenuItem()
+{
+    QAction* const items[] = {SortbyName, SortbyDate, SortbyTime, SortbySize, SortbyPackedSize, SortbyRatio, SortbyPath};
+    if (Settings.ActiveColumn >= 0 && Settings.ActiveColumn < int(std::size(items)))
+        items[Settings.ActiveColumn]->setChecked(true);
+}
+
+} // namespace quorvane
