@@ -122,6 +122,19 @@ TEST_P(PeerArchive, DecodesEveryEntryInAnyPieces)
     }
 }
 
+TEST_P(PeerArchive, DecodesWithoutKnowingTheSize)
+{
+    for (const RawEntry& e : m_entries) {
+        // LZMA data without its end marker (flag bit 1) needs the size to end.
+        if (e.method == 14 && !(e.flags & 2))
+            continue;
+        auto decoder = makeDecoder(e.method, memorySource(e.data), UINT64_MAX);
+        const Drained d = drain(*decoder);
+        EXPECT_TRUE(d.ok) << e.name;
+        EXPECT_TRUE(d.data == original(e)) << e.name;
+    }
+}
+
 TEST_P(PeerArchive, StopsAtTheDeclaredSize)
 {
     for (const RawEntry& e : m_entries) {
