@@ -314,6 +314,7 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
 
 int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)
 {
+    m_readError = ZR_OK;   // each entry's reading starts here
     if (!m_volumes)
         return ZR_ACCESS;
     if (entry.diskStart >= m_layout.volumeCount)

@@ -12,6 +12,7 @@
 // not outlive it.
 
 #include "ByteSource.h"
+#include "ResultCodes.h"
 #include "ZipEntry.h"
 #include "ZipTypes.h"
 
@@ -97,6 +98,12 @@ public:
     bool readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n);
     // The result code behind the last failed read (ZR_ACCESS, ZR_NOT_MULTIDISK, ZR_ABORTED, ZR_CORRUPT).
     int lastReadError() const { return m_readError; }
+    // ZR_ABORTED or ZR_NOT_MULTIDISK when the last failure must end the whole operation
+    // (Abort while asking for a volume, a volume missing outside multidisk mode), else 0.
+    int operationStopper() const
+    {
+        return m_readError == ZR_ABORTED || m_readError == ZR_NOT_MULTIDISK ? m_readError : 0;
+    }
 
     // Reads and checks the local header of `entry` (signature, lengths, data within the
     // set). Returns ZR_OK, ZR_CORRUPT_DIR or a read error code.

@@ -231,7 +231,10 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
     const char* name = reinterpret_cast<const char*>(p + kCentralHeaderSize);
     entry.rawName.assign(name, nameLen);
     const bool utf8 = (entry.flags & 0x0800) != 0;
-    entry.name = decodeText(entry.rawName, utf8);
+    // Without the flag, names are code page 437 -- except from Unix tools (Info-ZIP zip
+    // among them), which store the system's own UTF-8 names without setting it.
+    const bool unixOrigin = (entry.versionMadeBy >> 8) == 3 || (entry.versionMadeBy >> 8) == 19;
+    entry.name = decodeText(entry.rawName, utf8 || unixOrigin);
     entry.mtime = dosToUnixTime(entry.dosDate, entry.dosTime);
     entry.aesStrength = 0;
     entry.aesVersion = 0;

@@ -1,0 +1,264 @@
+// Extraction stays inside ExtractDirectory whatever the archive says, never writes
+// through a symbolic link, and leaves nothing half-written.
+#include "ReadTestSupport.h"
+
+#include <sys/stat.h>
+
+namespace quorvane::test {
+namespace {
+
+using engine::TZipEngine;
+
+struct HostileCase {
+    const char* label;
+    const char* name;        // Python bytes literal of the entry name
+    bool safe;               // extracted (inside the folder) or skipped with reason 7
+};
+
+class HostileNames : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileNames, StayInsideOrSkipWithReasonSeven)
+{
+    REQUIRE_TOOL("python3");
+    const HostileCase& c = GetParam();
+    TempDir work;
+    const fs::path dest = work / "a" / "b" / "dest";
+    const fs::path archive = work / "h.zip";
+    pythonZip(archive, std::string("open(p, 'wb').write(build([{'name': ") + c.name +
+                           ", 'data': b'evil'}, {'name': b'good.txt', 'data': b'good'}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = dest.string();
+    const int rc = r.engine.Extract(0);
+    // The rest of the archive extracts either way.
+    EXPECT_EQ(readFile(dest / "good.txt"), "good");
+    // Nothing was written outside the destination.
+    for (const auto& item : fs::recursive_directory_iterator(work.path())) {
+        const std::string path = item.path().string();
+        if (item.is_regular_file() && path.find("/dest/") == std::string::npos)
+            EXPECT_TRUE(path.ends_with(".zip") || path.ends_with(".py")) << "written outside: " << path;
+    }
+    if (c.safe) {
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(r.skipped.empty());
+    } else {
+        EXPECT_EQ(rc, engine::ZR_SKIPPED);
+        ASSERT_EQ(r.skipped.size(), 1u);
+        EXPECT_EQ(r.skipped[0].second, engine::zsrUnsafeName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileNames,
+    ::testing::Values(HostileCase{"dotdot", "b'../evil.txt'", false},
+                      HostileCase{"deep_dotdot", "b'x/../../../evil.txt'", false},
+                      HostileCase{"backslash_dotdot", "b'..\\\\..\\\\evil.txt'", false},
+                      HostileCase{"absolute", "b'/tmp/quorvane-evil.txt'", false},
+                      HostileCase{"absolute_backslash", "b'\\\\evil.txt'", false},
+                      HostileCase{"drive_letter", "b'C:/evil.txt'", false},
+                      HostileCase{"nul_byte", "b'ok.txt\\x00/../../evil'", false},
+                      HostileCase{"dot_parts", "b'./x/./inside.txt'", true},
+                      HostileCase{"double_slash", "b'x//inside.txt'", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct LinkCase {
+    const char* label;
+    const char* name;
+    const char* target;
+    bool created;
+};
+
+class LinkEntries : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkEntries, CreatedOnlyWhenTheTargetStaysInside)
+{
+    REQUIRE_TOOL("python3");
+    const LinkCase& c = GetParam();
+    TempDir work;
+    const fs::path dest = work / "dest";
+    const fs::path archive = work / "l.zip";
+    pythonZip(archive, std::string("open(p, 'wb').write(build([{'name': b'") + c.name + "', 'data': b'" + c.target +
+                           "', 'mode': 0o120777}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = dest.string();
+    r.engine.Extract(0);
+    const fs::path link = dest / c.name;
+    EXPECT_EQ(fs::is_symlink(link), c.created);
+    if (c.created)
+        EXPECT_EQ(fs::read_symlink(link).string(), c.target);
+    else
+        EXPECT_EQ(r.skipReasonOf(c.name), engine::zsrUnsafeName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkEntries,
+                         ::testing::Values(LinkCase{"sibling", "l", "file.txt", true},
+                                           LinkCase{"up_inside", "sub/l", "../file.txt", true},
+                                           LinkCase{"absolute", "l", "/etc/passwd", false},
+                                           LinkCase{"up_outside", "sub/l", "../../x", false},
+                                           LinkCase{"through_link", "l", "a/../..", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ExtractSafety, EntryBehindALinkIsNotWrittenThroughIt)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work, outside;
+    const fs::path dest = work / "dest";
+    const fs::path archive = work / "s.zip";
+    // An archive that first makes a link to the outside, then writes through it: the
+    // link is refused; and a link already present in the folder is never followed.
+    pythonZip(archive, "open(p, 'wb').write(build([\n"
+                       "  {'name': b'esc', 'data': b'" + outside.path().string() + "', 'mode': 0o120777},\n"
+                       "  {'name': b'esc/planted.txt', 'data': b'evil'},\n"
+                       "  {'name': b'pre/planted.txt', 'data': b'evil'},\n"
+                       "  {'name': b'file.txt', 'data': b'new'}]))\n");
+    fs::create_directories(dest);
+    fs::create_directory_symlink(outside.path(), dest / "pre");
+    writeFile(outside / "target.txt", "keep");
+    fs::create_symlink(outside / "target.txt", dest / "file.txt");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = dest.string();
+    r.engine.Overwrite = engine::zowAlways;
+    EXPECT_EQ(r.engine.Extract(0), engine::ZR_SKIPPED);
+    EXPECT_FALSE(fs::exists(outside / "planted.txt"));
+    EXPECT_EQ(r.skipReasonOf("pre/planted.txt"), engine::zsrUnsafeName);
+    // The existing link at file.txt was replaced, not written through.
+    EXPECT_EQ(readFile(outside / "target.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(dest / "file.txt"));
+    EXPECT_EQ(readFile(dest / "file.txt"), "new");
+}
+
+TEST(ExtractSafety, BadCrcLeavesNothingBehind)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path dest = work / "dest";
+    const fs::path archive = work / "c.zip";
+    // The stored data no longer matches its CRC.
+    pythonZip(archive, "d = bytearray(build([{'name': b'f.txt', 'data': b'hello world'}]))\n"
+                       "d[30 + 5] ^= 1\nopen(p, 'wb').write(d)\n");
+    fs::create_directories(dest);
+    writeFile(dest / "f.txt", "old");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = dest.string();
+    r.engine.Overwrite = engine::zowAlways;
+    EXPECT_EQ(r.engine.Extract(0), engine::ZR_SKIPPED);
+    EXPECT_EQ(r.skipReasonOf("f.txt"), engine::zsrBadCrc);
+    EXPECT_EQ(readFile(dest / "f.txt"), "old");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(dest))
+        ++files;
+    EXPECT_EQ(files, 1u);   // no temporary file left
+}
+
+TEST(ExtractSafety, SetuidAndStickyBitsAreNeverRestored)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "m.zip";
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'x', 'data': b'#!', 'mode': 0o107755}]))\n");
+    TZipEngine e;
+    e.ZipFileName = archive.string();
+    e.ExtractDirectory = (work / "dest").string();
+    ASSERT_EQ(e.Extract(0), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((work / "dest" / "x").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// Overwrite and the extract modes against an existing file that is older or newer.
+struct OverwriteCase {
+    const char* label;
+    int mode;
+    engine::TZipOverwrite overwrite;
+    bool existingIsOlder;
+    int answer;               // for zowAsk: 1 yes, 0 no, -1 abort
+    const char* expected;     // content afterwards
+    bool createsMissing;      // whether the entry with no file on disk is written
+    int result;
+};
+
+class OverwriteModes : public ::testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(OverwriteModes, FollowTheRules)
+{
+    REQUIRE_TOOL("python3");
+    const OverwriteCase& c = GetParam();
+    TempDir work;
+    const fs::path dest = work / "dest";
+    const fs::path archive = work / "o.zip";
+    // Entry times are 2016-01-01 (DOS date 0x4821).
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'f.txt', 'data': b'new'}, {'name': b'g.txt', 'data': b'g'}]))\n");
+    fs::create_directories(dest);
+    writeFile(dest / "f.txt", "old");
+    const char* when = c.existingIsOlder ? "2001-01-01" : "2030-01-01";
+    ASSERT_EQ(run(std::string("touch -d ") + when + " " + shellQuote((dest / "f.txt").string())).exitCode, 0);
+    RecordingEngine r;
+    int asked = 0;
+    r.engine.OnReplace = [&](TZipEngine& e, engine::TZipReplace& rep) {
+        ++asked;
+        EXPECT_EQ(rep.FileName, (dest / "f.txt").string());
+        if (c.answer < 0)
+            e.Abort = true;
+        else
+            rep.ReplaceFile = c.answer == 1;
+    };
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = dest.string();
+    r.engine.Overwrite = c.overwrite;
+    EXPECT_EQ(r.engine.Extract(c.mode), c.result);
+    EXPECT_EQ(readFile(dest / "f.txt"), c.expected);
+    EXPECT_EQ(fs::exists(dest / "g.txt"), c.createsMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OverwriteModes,
+    ::testing::Values(OverwriteCase{"all_always", 0, engine::zowAlways, false, 0, "new", true, 0},
+                      OverwriteCase{"all_never", 0, engine::zowNever, true, 0, "old", true, 0},
+                      OverwriteCase{"all_ask_yes", 0, engine::zowAsk, true, 1, "new", true, 0},
+                      OverwriteCase{"all_ask_no", 0, engine::zowAsk, true, 0, "old", true, 0},
+                      OverwriteCase{"all_ask_abort", 0, engine::zowAsk, true, -1, "old", false, engine::ZR_ABORTED},
+                      OverwriteCase{"freshen_older", 1, engine::zowAlways, true, 0, "new", false, 0},
+                      OverwriteCase{"freshen_newer", 1, engine::zowAlways, false, 0, "old", false, 0},
+                      OverwriteCase{"update_older", 2, engine::zowAlways, true, 0, "new", true, 0},
+                      OverwriteCase{"update_newer", 2, engine::zowAlways, false, 0, "old", true, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ExtractSafety, FlatExtractionAndSelectedNames)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "n.zip";
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'a/b/one.txt', 'data': b'1'}, {'name': b'a/two.txt', 'data': b'2'}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = (work / "flat").string();
+    r.engine.UsePaths = false;
+    r.engine.FilesToProcess = {"a/b/one.txt", "missing.txt"};
+    EXPECT_EQ(r.engine.Extract(0), engine::ZR_SKIPPED);
+    EXPECT_TRUE(r.engine.FilesToProcess.empty());
+    EXPECT_EQ(readFile(work / "flat" / "one.txt"), "1");
+    EXPECT_FALSE(fs::exists(work / "flat" / "two.txt"));
+    EXPECT_EQ(r.skipReasonOf("missing.txt"), engine::zsrNotFound);
+    ASSERT_EQ(r.extracted.size(), 1u);
+    EXPECT_EQ(r.extracted[0].FileName, "a/b/one.txt");
+}
+
+TEST(ExtractSafety, DuplicateNamesDoNotBreakExtraction)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "d.zip";
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'x.txt', 'data': b'first'}, {'name': b'x.txt', 'data': b'second'}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = (work / "dest").string();
+    r.engine.Overwrite = engine::zowNever;
+    EXPECT_EQ(r.engine.Extract(0), 0);
+    EXPECT_EQ(readFile(work / "dest" / "x.txt"), "first");
+}
+
+} // namespace
+} // namespace quorvane::test
