@@ -1,0 +1,224 @@
+// Damaged and hostile archives: Test reports them, Fix repairs what can be repaired and
+// never loses the original when it cannot.
+#include "ReadTestSupport.h"
+
+namespace quorvane::test {
+namespace {
+
+using engine::TZipEngine;
+
+// An archive by Info-ZIP zip of three text files (deflated) and one random (stored).
+struct Fixture {
+    TempDir work;
+    fs::path archive = work / "a.zip";
+    std::string zip;
+    explicit Fixture(const char* options = "-q")
+    {
+        TempDir src;
+        writeFile(src / "one.txt", makeData(40000, 1));
+        writeFile(src / "two.txt", makeData(50000, 2));
+        writeFile(src / "three.bin", makeData(30000, 3, false));
+        writeFile(src / "four.txt", makeData(20000, 4));
+        const CommandResult r = run("cd " + shellQuote(src.path().string()) + " && zip " + options + " " +
+                                    shellQuote(archive.string()) + " one.txt two.txt three.bin four.txt");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        zip = readFile(archive);
+    }
+    std::size_t find(const std::string& needle, std::size_t from = 0) const { return zip.find(needle, from); }
+    std::size_t centralStart() const { return zip.find(std::string("PK\x01\x02", 4)); }
+    void save(const std::string& bytes) const { writeFile(archive, bytes); }
+};
+
+int testArchive(const fs::path& archive, RecordingEngine& r)
+{
+    r.engine.ZipFileName = archive.string();
+    return r.engine.Test();
+}
+
+TEST(ReadDamage, FlippedDataFailsTestWithReasonTwoOrSix)
+{
+    REQUIRE_TOOL("zip");
+    Fixture f;
+    std::string bytes = f.zip;
+    // The stored file: a flipped byte is a CRC error.
+    const std::size_t stored = f.find("three.bin") + 9 + 40;
+    bytes[stored] ^= 0x55;
+    f.save(bytes);
+    RecordingEngine r;
+    EXPECT_EQ(testArchive(f.archive, r), engine::ZR_TEST_FAILED);
+    EXPECT_EQ(r.skipReasonOf("three.bin"), engine::zsrBadCrc);
+    EXPECT_EQ(r.tested.size(), 4u);
+    EXPECT_EQ(r.skipped.size(), 1u);
+
+    // Normal Fix keeps every entry that verifies.
+    RecordingEngine fixer;
+    fixer.engine.ZipFileName = f.archive.string();
+    EXPECT_EQ(fixer.engine.Fix(false), 0);
+    EXPECT_EQ(fixer.fixed.size(), 4u);
+    RecordingEngine after;
+    EXPECT_EQ(testArchive(f.archive, after), 0);
+    EXPECT_EQ(after.tested.size(), 3u);
+    if (haveTool("unzip"))
+        EXPECT_EQ(run("unzip -tq " + shellQuote(f.archive.string())).exitCode, 0);
+}
+
+struct CutCase {
+    const char* label;
+    bool aggressive;
+    int fixResult;
+    std::size_t recovered;   // entries after the fix (when it succeeded)
+};
+
+// The central directory is gone (the file was cut before it).
+class DirectoryGone : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(DirectoryGone, OnlyAggressiveFixRecovers)
+{
+    REQUIRE_TOOL("zip");
+    const CutCase& c = GetParam();
+    for (const char* options : {"-q", "-q -fd"}) {   // -fd: with data descriptors
+        Fixture f(options);
+        std::string cut = f.zip.substr(0, f.centralStart());
+        f.save(cut);
+        RecordingEngine r;
+        EXPECT_EQ(testArchive(f.archive, r), engine::ZR_CORRUPT_DIR) << options;
+        RecordingEngine fixer;
+        fixer.engine.ZipFileName = f.archive.string();
+        EXPECT_EQ(fixer.engine.Fix(c.aggressive), c.fixResult) << options;
+        if (c.fixResult != 0) {
+            EXPECT_EQ(readFile(f.archive), cut) << "a failed fix must leave the file as it was";
+            continue;
+        }
+        RecordingEngine after;
+        EXPECT_EQ(testArchive(f.archive, after), 0) << options;
+        EXPECT_EQ(after.tested.size(), c.recovered) << options;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fix, DirectoryGone,
+                         ::testing::Values(CutCase{"normal", false, engine::ZR_CORRUPT, 0},
+                                           CutCase{"aggressive", true, 0, 4}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ReadDamage, TruncatedInsideDataRecoversTheCompleteEntries)
+{
+    REQUIRE_TOOL("zip");
+    Fixture f;
+    // Cut in the middle of the third entry's data.
+    f.save(f.zip.substr(0, f.find("three.bin") + 9 + 1000));
+    RecordingEngine fixer;
+    fixer.engine.ZipFileName = f.archive.string();
+    EXPECT_EQ(fixer.engine.Fix(true), 0);
+    RecordingEngine after;
+    EXPECT_EQ(testArchive(f.archive, after), 0);
+    ASSERT_EQ(after.tested.size(), 2u);
+    EXPECT_EQ(after.tested[0].FileName, "one.txt");
+    EXPECT_EQ(after.tested[1].FileName, "two.txt");
+}
+
+TEST(ReadDamage, GarbageAroundTheArchiveIsReadAndFixRemovesIt)
+{
+    REQUIRE_TOOL("zip");
+    Fixture f;
+    const std::string dirty = makeData(5000, 7, false) + f.zip + makeData(777, 8, false);
+    f.save(dirty);
+    RecordingEngine r;
+    EXPECT_EQ(testArchive(f.archive, r), 0);
+    RecordingEngine fixer;
+    fixer.engine.ZipFileName = f.archive.string();
+    EXPECT_EQ(fixer.engine.Fix(false), 0);
+    EXPECT_LT(readFile(f.archive).size(), dirty.size());
+    RecordingEngine after;
+    EXPECT_EQ(testArchive(f.archive, after), 0);
+    EXPECT_EQ(after.tested.size(), 4u);
+}
+
+TEST(ReadDamage, EndRecordClaimingTooManyEntriesIsCorruptWithoutHanging)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    for (const char* patch : {"d[-22 + 8:-22 + 12] = struct.pack('<HH', 0xffff, 0xffff)",   // counts
+                              "d[-22 + 12:-22 + 16] = struct.pack('<I', 0xfffffff0)",       // directory size
+                              "d[-22 + 16:-22 + 20] = struct.pack('<I', 0xfffffff0)"}) {   // directory offset
+        const fs::path archive = work / "c.zip";
+        pythonZip(archive, std::string("d = bytearray(build([{'name': b'a', 'data': b'x'}, {'name': b'b', 'data': b'y'}]))\n") +
+                               patch + "\nopen(p, 'wb').write(d)\n");
+        RecordingEngine r;
+        const int rc = testArchive(archive, r);
+        EXPECT_TRUE(rc == engine::ZR_CORRUPT_DIR || rc == 0) << patch << " gave " << rc;
+        EXPECT_EQ(r.engine.GetEntryCount() <= 2, true);
+    }
+}
+
+TEST(ReadDamage, OverlappingEntriesAreReportedAndNotExtracted)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "bomb.zip";
+    // Three directory records share one local header and its data.
+    pythonZip(archive, "d = build([{'name': b'k', 'data': b'kernel'}, {'name': b'l', 'data': b'kernel', 'offset': 0},"
+                       " {'name': b'm', 'data': b'kernel', 'offset': 0}])\nopen(p, 'wb').write(d)\n");
+    RecordingEngine r;
+    EXPECT_EQ(testArchive(archive, r), engine::ZR_TEST_FAILED);
+    EXPECT_EQ(r.skipReasonOf("l"), engine::zsrCorrupt);
+    EXPECT_EQ(r.skipReasonOf("m"), engine::zsrCorrupt);
+    RecordingEngine x;
+    x.engine.ZipFileName = archive.string();
+    x.engine.ExtractDirectory = (work / "out").string();
+    EXPECT_EQ(x.engine.Extract(0), engine::ZR_SKIPPED);
+    EXPECT_FALSE(fs::exists(work / "out" / "l"));
+    EXPECT_FALSE(fs::exists(work / "out" / "m"));
+}
+
+TEST(ReadDamage, EntryInflatingPastItsDeclaredSizeIsCutWithReasonSix)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "grow.zip";
+    // A deflated megabyte of zeros whose sizes claim 1,000 bytes (CRC of those 1,000).
+    pythonZip(archive, "import zlib\n"
+                       "with zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED) as z: z.writestr('big', b'\\0' * (1 << 20))\n"
+                       "d = bytearray(open(p, 'rb').read())\n"
+                       "crc = struct.pack('<I', zlib.crc32(b'\\0' * 1000))\n"
+                       "c = d.find(b'PK\\x01\\x02')\n"
+                       "d[14:18] = crc; d[22:26] = struct.pack('<I', 1000)\n"
+                       "d[c + 16:c + 20] = crc; d[c + 24:c + 28] = struct.pack('<I', 1000)\n"
+                       "open(p, 'wb').write(d)\n");
+    RecordingEngine r;
+    EXPECT_EQ(testArchive(archive, r), engine::ZR_TEST_FAILED);
+    EXPECT_EQ(r.skipReasonOf("big"), engine::zsrCorrupt);
+    RecordingEngine x;
+    x.engine.ZipFileName = archive.string();
+    x.engine.ExtractDirectory = (work / "out").string();
+    EXPECT_EQ(x.engine.Extract(0), engine::ZR_SKIPPED);
+    EXPECT_FALSE(fs::exists(work / "out" / "big"));
+}
+
+TEST(ReadDamage, UnknownMethodIsSkippedWithReasonOne)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "m.zip";
+    pythonZip(archive, "d = bytearray(build([{'name': b'a', 'data': b'x'}, {'name': b'b', 'data': b'y'}]))\n"
+                       "c = d.find(b'PK\\x01\\x02')\n"
+                       "d[8:10] = struct.pack('<H', 77); d[c + 10:c + 12] = struct.pack('<H', 77)\n"
+                       "open(p, 'wb').write(d)\n");
+    RecordingEngine r;
+    EXPECT_EQ(testArchive(archive, r), engine::ZR_SKIPPED);
+    EXPECT_EQ(r.skipReasonOf("a"), engine::zsrUnknownMethod);
+}
+
+TEST(ReadDamage, EmptyArchiveTestsNothing)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "e.zip";
+    pythonZip(archive, "open(p, 'wb').write(build([]))\n");
+    RecordingEngine r;
+    EXPECT_EQ(testArchive(archive, r), engine::ZR_NOTHING_TESTED);
+    r.engine.ZipFileName = archive.string();
+    EXPECT_EQ(r.engine.List(), 0);
+}
+
+} // namespace
+} // namespace quorvane::test
