@@ -5,7 +5,9 @@
 // public, as on a designed form; the handlers keep the names of the controls and
 // events they serve. Commands live in their own source files behind these handlers.
 
+#include "IniFile.h"
 #include "Settings.h"
+#include "SpeedButton.h"
 #include "ZipEngine.h"
 
 #include "Prompts.h"
@@ -31,9 +33,7 @@ namespace quorvane {
 
 class TEntryListModel;
 class TFileDrag;        // components/FileDrag.h (the file-drop receiver)
-class TIniFile;
 class TPlacement;
-class TSpeedButton;
 class TStatusBar;
 
 // What a file dialog of the form is set up with; each use clears FileName first.
