@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -564,16 +566,32 @@ int AddJob::moveSplitSetIntoPlace()
     return ZR_OK;
 }
 
-// Volumes of an earlier write of this set that the new set does not use.
+// Volumes of an earlier write of this set that the new set does not use: NAME.zNN
+// beside the archive, numbered from the new set's last volume on. Nothing else.
 void AddJob::clearStaleVolumes()
 {
     const uint32_t used = m_writer.output().volumeCount();
-    const int firstStale = static_cast<int>(used == 0 ? 1 : used);
-    for (int n = firstStale; n < 1000; ++n) {
-        const std::string name = write::VolumeOutput::volumeName(m_archive, n);
-        if (::unlink(name.c_str()) != 0 && errno == ENOENT && n > firstStale + 1)
-            break;
+    const unsigned firstStale = used == 0 ? 1 : used;
+    const std::string first = write::VolumeOutput::volumeName(m_archive, 1);
+    const std::string prefix = first.substr(first.find_last_of('/') + 1, first.size() - first.find_last_of('/') - 3);
+    const std::string folder = write::folderOf(m_archive);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string number = name.substr(prefix.size());
+        if (number.size() > 6 || !std::all_of(number.begin(), number.end(), ::isdigit))
+            continue;
+        if (static_cast<unsigned>(std::stoul(number)) >= firstStale)
+            stale.push_back(folder + "/" + name);
     }
+    ::closedir(dir);
+    for (const auto& path : stale)
+        ::unlink(path.c_str());
 }
 
 } // namespace
