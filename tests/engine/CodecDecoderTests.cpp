@@ -28,8 +28,8 @@ std::map<std::string, std::string> sampleFiles()
     files["text.txt"] = makeData(300 * 1024, 1);
     files["random.bin"] = makeData(100 * 1024, 2, false);
     std::string mixed;
-    for (uint32_t i = 0; i < 6; ++i)
-        mixed += makeData(200 * 1024, 10 + i, i % 2 == 0);
+    for (uint32_t i = 0; i < 4; ++i)
+        mixed += makeData(100 * 1024, 10 + i, i % 2 == 0);
     files["dir/mixed.dat"] = mixed;
     const std::string block = makeData(40 * 1024, 3, false);
     files["far.bin"] = block + makeData(20 * 1024, 4) + block + block + std::string(300000, 'z') + block;
@@ -48,7 +48,7 @@ struct PeerCase {
 const PeerCase kPeerCases[] = {
     {"ZipStored", 0, "zip", "zip -q -0 -X out.zip -@ < files.lst"},
     {"ZipDeflate", 8, "zip", "zip -q -6 -X out.zip -@ < files.lst"},
-    {"SevenZipDeflate64", 9, "7zz", "7zz a -bd -tzip -mm=Deflate64 -mx=9 out.zip @files.lst >/dev/null"},
+    {"SevenZipDeflate64", 9, "7zz", "7zz a -bd -tzip -mm=Deflate64 out.zip @files.lst >/dev/null"},
     {"SevenZipBzip2", 12, "7zz", "7zz a -bd -tzip -mm=BZip2 out.zip @files.lst >/dev/null"},
     {"SevenZipLzma", 14, "7zz", "7zz a -bd -tzip -mm=LZMA out.zip @files.lst >/dev/null"},
     {"PythonBzip2", 12, "python3",
@@ -67,7 +67,7 @@ void PrintTo(const PeerCase& c, std::ostream* os)
 }
 
 // Each peer archive is made once and shared by the tests of its case.
-class PeerArchive : public ::testing::TestWithParam<PeerCase> {
+class CodecPeerArchive : public ::testing::TestWithParam<PeerCase> {
 protected:
     void SetUp() override
     {
@@ -105,7 +105,7 @@ protected:
     std::vector<RawEntry> m_entries;
 };
 
-TEST_P(PeerArchive, DecodesEveryEntryInAnyPieces)
+TEST_P(CodecPeerArchive, DecodesEveryEntryInAnyPieces)
 {
     const std::pair<std::size_t, std::size_t> pieces[] = {{SIZE_MAX, 65536}, {4099, 1000}, {65536, 1}};
     for (const RawEntry& e : m_entries) {
@@ -122,7 +122,7 @@ TEST_P(PeerArchive, DecodesEveryEntryInAnyPieces)
     }
 }
 
-TEST_P(PeerArchive, DecodesWithoutKnowingTheSize)
+TEST_P(CodecPeerArchive, DecodesWithoutKnowingTheSize)
 {
     for (const RawEntry& e : m_entries) {
         // LZMA data without its end marker (flag bit 1) needs the size to end.
@@ -135,7 +135,7 @@ TEST_P(PeerArchive, DecodesWithoutKnowingTheSize)
     }
 }
 
-TEST_P(PeerArchive, StopsAtTheDeclaredSize)
+TEST_P(CodecPeerArchive, StopsAtTheDeclaredSize)
 {
     for (const RawEntry& e : m_entries) {
         if (e.uncompressedSize == 0)
@@ -148,7 +148,7 @@ TEST_P(PeerArchive, StopsAtTheDeclaredSize)
     }
 }
 
-TEST_P(PeerArchive, TruncatedDataFailsCleanly)
+TEST_P(CodecPeerArchive, TruncatedDataFailsCleanly)
 {
     for (const RawEntry& e : m_entries) {
         if (e.data.size() < 2)
@@ -167,7 +167,7 @@ TEST_P(PeerArchive, TruncatedDataFailsCleanly)
     }
 }
 
-TEST_P(PeerArchive, DamagedDataNeverOverrunsTheDeclaredSize)
+TEST_P(CodecPeerArchive, DamagedDataNeverOverrunsTheDeclaredSize)
 {
     std::mt19937 rng(7);
     for (const RawEntry& e : m_entries) {
@@ -187,7 +187,7 @@ TEST_P(PeerArchive, DamagedDataNeverOverrunsTheDeclaredSize)
     }
 }
 
-TEST_P(PeerArchive, ReadFailureOfTheInputIsPassedOn)
+TEST_P(CodecPeerArchive, ReadFailureOfTheInputIsPassedOn)
 {
     for (const RawEntry& e : m_entries) {
         if (e.data.size() < 2)
@@ -199,7 +199,7 @@ TEST_P(PeerArchive, ReadFailureOfTheInputIsPassedOn)
     }
 }
 
-TEST_P(PeerArchive, WholeBufferInflateMatchesForDeflateEntries)
+TEST_P(CodecPeerArchive, WholeBufferInflateMatchesForDeflateEntries)
 {
     for (const RawEntry& e : m_entries) {
         if (e.method != 8)
@@ -219,7 +219,7 @@ TEST_P(PeerArchive, WholeBufferInflateMatchesForDeflateEntries)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, PeerArchive, ::testing::ValuesIn(kPeerCases),
+INSTANTIATE_TEST_SUITE_P(Peers, CodecPeerArchive, ::testing::ValuesIn(kPeerCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

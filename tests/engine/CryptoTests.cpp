@@ -98,16 +98,19 @@ void PrintTo(const PeerCipherCase& c, std::ostream* os)
     *os << c.label;
 }
 
-const PeerCipherCase kPeerCipherCases[] = {
+const PeerCipherCase kAesCases[] = {
     {"SevenZipAes128", "7zz", "a -bd -tzip -mem=AES128", 1},
     {"SevenZipAes192", "7zz", "a -bd -tzip -mem=AES192", 2},
     {"SevenZipAes256", "7zz", "a -bd -tzip -mem=AES256", 3},
     {"SevenZipAes256Stored", "7zz", "a -bd -tzip -mx=0 -mem=AES256", 3},
+};
+
+const PeerCipherCase kTraditionalCases[] = {
     {"SevenZipZipCrypto", "7zz", "a -bd -tzip -mem=ZipCrypto", 0},
     {"InfoZipTraditional", "zip", "-q -X", 0},
 };
 
-class PeerEncrypted : public ::testing::TestWithParam<PeerCipherCase> {
+class CryptoPeerEncrypted : public ::testing::TestWithParam<PeerCipherCase> {
 protected:
     void SetUp() override
     {
@@ -140,7 +143,7 @@ protected:
     std::vector<RawEntry> m_entries;
 };
 
-TEST_P(PeerEncrypted, DecryptsEveryEntryWithThePassword)
+TEST_P(CryptoPeerEncrypted, DecryptsEveryEntryWithThePassword)
 {
     for (const RawEntry& e : m_entries) {
         auto source = openEntry(e, kPassword, e.data);
@@ -155,7 +158,7 @@ TEST_P(PeerEncrypted, DecryptsEveryEntryWithThePassword)
     }
 }
 
-TEST_P(PeerEncrypted, WrongPasswordNeverYieldsTheData)
+TEST_P(CryptoPeerEncrypted, WrongPasswordNeverYieldsTheData)
 {
     for (const RawEntry& e : m_entries) {
         for (const std::string& wrong : {std::string(), std::string("correct horse"), kPassword + "x"}) {
@@ -173,10 +176,11 @@ TEST_P(PeerEncrypted, WrongPasswordNeverYieldsTheData)
     }
 }
 
-TEST_P(PeerEncrypted, TamperedAesDataFailsAuthentication)
+// The traditional cipher has no authentication: only the AES cases run this one.
+using CryptoPeerAes = CryptoPeerEncrypted;
+
+TEST_P(CryptoPeerAes, TamperedDataFailsAuthentication)
 {
-    if (GetParam().strength == 0)
-        GTEST_SKIP() << "the traditional cipher has no authentication";
     for (const RawEntry& e : m_entries) {
         const std::size_t header = 4 + 4 * GetParam().strength + 2;
         // A byte of the data (when there is any) and a byte of the authentication code.
@@ -194,8 +198,10 @@ TEST_P(PeerEncrypted, TamperedAesDataFailsAuthentication)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, PeerEncrypted, ::testing::ValuesIn(kPeerCipherCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+auto caseName = [](const auto& info) { return std::string(info.param.label); };
+INSTANTIATE_TEST_SUITE_P(Aes, CryptoPeerEncrypted, ::testing::ValuesIn(kAesCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Traditional, CryptoPeerEncrypted, ::testing::ValuesIn(kTraditionalCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Aes, CryptoPeerAes, ::testing::ValuesIn(kAesCases), caseName);
 
 // --- Our encryptors ---------------------------------------------------------------
 
