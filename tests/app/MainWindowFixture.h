@@ -25,6 +25,12 @@ inline QString qstr(const fs::path& p)
     return QString::fromStdString(p.string());
 }
 
+// A control's own enabled state, whatever its toolbar's (disabled until first shown).
+inline bool enabled(const QWidget* w)
+{
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override

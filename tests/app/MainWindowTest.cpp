@@ -24,9 +24,9 @@ struct ButtonStates {
 
 ButtonStates buttons(const TMainFormFm& w)
 {
-    return {w.SpdBtnNew->isEnabled(),     w.SpdBtnOpen->isEnabled(),   w.SpdBtnClose->isEnabled(),
-            w.SpdBtnAdd->isEnabled(),     w.SpdBtnExtract->isEnabled(), w.SpdBtnRemove->isEnabled(),
-            w.SpdBtnView->isEnabled(),    w.ToolButton10->isEnabled(), w.AbortSB->isEnabled()};
+    return {enabled(w.SpdBtnNew),     enabled(w.SpdBtnOpen),   enabled(w.SpdBtnClose),
+            enabled(w.SpdBtnAdd),     enabled(w.SpdBtnExtract), enabled(w.SpdBtnRemove),
+            enabled(w.SpdBtnView),    enabled(w.ToolButton10), enabled(w.AbortSB)};
 }
 
 void processFor(int ms)
@@ -76,8 +76,8 @@ TEST_P(CommandLineTest, JoinsTheFirstEightArguments)
     EXPECT_EQ(w.windowTitle(), QString::fromLatin1(GetParam().caption));
     EXPECT_TRUE(asked().isEmpty()) << "a missing archive opens silently";
     EXPECT_EQ(w.StatusText(), GetParam().opened.empty() ? QString() : QStringLiteral("0 Entries, 0 Bytes, 0 Bytes."));
-    EXPECT_EQ(w.SpdBtnClose->isEnabled(), !GetParam().opened.empty());
-    EXPECT_EQ(w.SpdBtnAdd->isEnabled(), !GetParam().opened.empty());
+    EXPECT_EQ(enabled(w.SpdBtnClose), !GetParam().opened.empty());
+    EXPECT_EQ(enabled(w.SpdBtnAdd), !GetParam().opened.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,10 +103,10 @@ TEST_F(MainWindowTest, NestedBusySectionsStayBusyUntilTheOutermostCloses)
     EXPECT_EQ(w.StatusText(), QStringLiteral("0 Entries, 0 Bytes, 0 Bytes.")) << "written at every close";
     EXPECT_FALSE(w.FileMn->menuAction()->isEnabled());
     EXPECT_FALSE(w.HelpMn->menuAction()->isEnabled());
-    EXPECT_FALSE(w.ListView->isEnabled());
-    EXPECT_FALSE(w.SpdBtnNew->isEnabled());
+    EXPECT_FALSE(enabled(w.ListView));
+    EXPECT_FALSE(enabled(w.SpdBtnNew));
     EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
-    EXPECT_TRUE(w.ToolButton10->isEnabled()) << "Configure keeps its state";
+    EXPECT_TRUE(enabled(w.ToolButton10)) << "Configure keeps its state";
     EXPECT_TRUE(w.View1->menuAction()->isEnabled()) << "the View menu keeps its state";
     w.EnableControls(true);
     EXPECT_EQ(w.BusyCount, 0);
@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, ClosingASectionThatWasNeverOpenedStaysAtZero)
     w.ProgressBar2->setValue(40);
     w.EnableControls(true);
     EXPECT_EQ(w.BusyCount, 0);
-    EXPECT_TRUE(w.SpdBtnRemove->isEnabled());
+    EXPECT_TRUE(enabled(w.SpdBtnRemove));
     EXPECT_EQ(w.ProgressBar2->value(), 0);
     EXPECT_EQ(w.StatusText(), QStringLiteral("0 Entries, 0 Bytes, 0 Bytes."));
 }
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, AbortIsOfferedOnlyWhileBusyWithATemporaryFile)
         w.EnableControls(false);
         if (!c.busy)
             w.EnableControls(true);
-        EXPECT_EQ(w.AbortSB->isEnabled(), c.enabled) << "busy " << c.busy << " temp file " << c.useTempFile;
+        EXPECT_EQ(enabled(w.AbortSB), c.enabled) << "busy " << c.busy << " temp file " << c.useTempFile;
     }
 }
 
@@ -161,9 +161,10 @@ TEST_F(MainWindowTest, ProgressBarFollowsTheWidth)
     };
     TMainFormFm& w = open();
     w.show();
+    const int frame = w.frameGeometry().width() - w.width();
     for (const Case c : {Case{444, 260, 264, 157}, Case{445, 265, 270, 153}, Case{600, 420, 425, 153},
                          Case{300, 260, 264, 13}}) {
-        w.resize(c.width, 335);
+        w.resize(c.width - frame, 335);
         ASSERT_EQ(w.frameGeometry().width(), c.width);
         EXPECT_EQ(w.StatusBar1->panelWidth(0), c.panel) << c.width;
         EXPECT_EQ(w.ProgressBar2->x(), c.left) << c.width;
@@ -171,7 +172,7 @@ TEST_F(MainWindowTest, ProgressBarFollowsTheWidth)
         EXPECT_EQ(w.ProgressBar2->height(), 13);
         EXPECT_EQ(w.ProgressBar2->y(), 4) << "status bar top + 4";
     }
-    w.resize(250, 335);
+    w.resize(250 - frame, 335);
     EXPECT_FALSE(w.ProgressBar2->isVisible()) << "no room left for the bar";
 }
 

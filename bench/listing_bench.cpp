@@ -1,0 +1,106 @@
+// Times the main window from OpenZipFile to a listed, sorted and painted list for
+// archives of 10,000, 100,000 and 1,000,000 entries, then re-sorting by each column,
+// and the memory the list takes per entry.
+//
+//   listing_bench [COUNT...]      (default 10000 100000 1000000)
+// Archives are made once with Python's zipfile in $TMPDIR/quorvane-bench/.
+
+#include "EntryListModel.h"
+#include "MainFormFm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+QString archiveFor(int count)
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("quorvane-bench"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/entries-%1.zip").arg(count);
+    if (QFile::exists(path))
+        return path;
+    std::fprintf(stderr, "making %s...\n", qPrintable(path));
+    const std::string script =
+        "import zipfile,sys,random\n"
+        "r=random.Random(1)\n"
+        "with zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_STORED) as z:\n"
+        "  for i in range(int(sys.argv[2])):\n"
+        "    d=(1980+r.randrange(40),1+r.randrange(12),1+r.randrange(28),r.randrange(24),r.randrange(60),r.randrange(30)*2)\n"
+        "    z.writestr(zipfile.ZipInfo('folder%03d/File %07d.txt'%(r.randrange(1000),r.randrange(10**7)),d),'x'*r.randrange(64))\n";
+    const std::string tmp = path.toStdString() + ".part";
+    const std::string command = "python3 -c '" + script + "' '" + tmp + "' " + std::to_string(count);
+    if (std::system(command.c_str()) != 0 || std::rename(tmp.c_str(), path.toStdString().c_str()) != 0) {
+        std::fprintf(stderr, "could not make the archive\n");
+        std::exit(1);
+    }
+    return path;
+}
+
+void paint(quorvane::TMainFormFm& w)
+{
+    w.ListView->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Keep the window's settings and placement away from the user's own.
+    const QString config = QDir::temp().filePath(QStringLiteral("quorvane-bench/config"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    QApplication app(argc, argv);
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts << std::atoi(argv[i]);
+    if (counts.isEmpty())
+        counts = {10000, 100000, 1000000};
+
+    const char* const columns[] = {"Name", "Date", "Time", "Size", "Packed", "Ratio", "Path"};
+    for (int count : counts) {
+        const QString archive = archiveFor(count);
+        quorvane::TMainFormFm w;
+        w.resize(800, 600);
+        w.show();
+        paint(w);
+        const long before = residentBytes();
+        QElapsedTimer t;
+        t.start();
+        w.OpenZipFile(archive);
+        paint(w);
+        const double openMs = double(t.nsecsElapsed()) / 1e6;
+        const long after = residentBytes();
+        std::printf("%9d entries: opened, listed, sorted and painted in %8.1f ms; %5.0f bytes per entry\n",
+                    w.ListModel->rowCount(), openMs, double(after - before) / count);
+        for (int c = 0; c < quorvane::lcColumnCount; ++c) {
+            t.restart();
+            w.ListViewColumnClick(c);
+            paint(w);
+            std::printf("%9d entries: re-sorted by %-6s in %8.1f ms\n", count, columns[c],
+                        double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    return 0;
+}
