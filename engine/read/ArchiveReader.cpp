@@ -146,10 +146,20 @@ int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
     const uint64_t lastSize = volumeSize(0);
     if (lastSize < kEndSize)
         return ZR_CORRUPT_DIR;
-    const uint64_t tailSize = std::min(lastSize, kTailSearch);
+    // Most archives end with the end record and a short comment: look at the last
+    // 64 KiB first, and further back only when nothing valid is there.
+    int rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff + 1024), cdDeclaredOffset);
+    if (rc == ZR_CORRUPT_DIR && lastSize > kEndSize + 0xffff + 1024)
+        rc = findEndRecord(std::min(lastSize, kTailSearch), cdDeclaredOffset);
+    return rc;
+}
+
+int ArchiveReader::findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset)
+{
+    const uint64_t lastSize = volumeSize(m_volumes->count() - 1);
     const uint64_t tailStart = lastSize - tailSize;
     std::vector<uint8_t> tail(static_cast<std::size_t>(tailSize));
-    if (!readAt(0, tailStart, tail.data(), tail.size()))
+    if (!readAt(m_volumes->count() - 1, tailStart, tail.data(), tail.size()))
         return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
 
     int candidates = 0;
@@ -287,15 +297,17 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
     }
     if (available < cdSize)
         return ZR_CORRUPT_DIR;
-    std::vector<uint8_t> dir(static_cast<std::size_t>(cdSize));
-    if (cdSize && !readAt(m_layout.centralDirDisk, m_layout.centralDirOffset, dir.data(), dir.size()))
+    // Not value-initialised: the read fills it whole.
+    const auto dirSize = static_cast<std::size_t>(cdSize);
+    std::unique_ptr<uint8_t[]> dir(new uint8_t[dirSize ? dirSize : 1]);
+    if (cdSize && !readAt(m_layout.centralDirDisk, m_layout.centralDirOffset, dir.get(), dirSize))
         return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
 
     m_entries.reserve(static_cast<std::size_t>(m_layout.declaredEntries));
     std::size_t pos = 0;
-    while (pos < dir.size()) {
+    while (pos < dirSize) {
         ZipEntry entry;
-        const std::size_t used = parseCentralRecord(dir.data() + pos, dir.size() - pos, entry);
+        const std::size_t used = parseCentralRecord(dir.get() + pos, dirSize - pos, entry);
         if (used == 0)
             break;
         pos += used;

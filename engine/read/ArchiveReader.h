@@ -132,6 +132,7 @@ public:
 
 private:
     int readEndRecords(uint64_t& cdDeclaredOffset);
+    int findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset);
     int readCentralDirectory(uint64_t cdDeclaredOffset);
     void computeOverlaps();
 

@@ -3,7 +3,9 @@
 #include "ResultCodes.h"
 #include "ZipEngine.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +16,8 @@ namespace quorvane::engine::read {
 namespace {
 constexpr std::size_t kMaxOpenVolumes = 16;
 constexpr int kNewdiskAttempts = 3;
+constexpr std::size_t kWindowSize = 256 * 1024;
+constexpr std::size_t kSmallRead = 64 * 1024;
 } // namespace
 
 VolumeSet::VolumeSet(std::string lastVolume, TZipEngine* engine, bool multidisk)
@@ -32,6 +36,7 @@ void VolumeSet::setCount(uint32_t count)
 {
     if (count == 0 || count == m_count)
         return;
+    m_windowSize = 0;   // disk numbers change
     // The last volume keeps its descriptor under its new index.
     Volume last = m_volumes[m_count - 1];
     m_volumes[m_count - 1] = Volume{};
@@ -125,6 +130,31 @@ uint64_t VolumeSet::size(uint32_t disk, int& code)
 int VolumeSet::readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n)
 {
     auto* out = static_cast<uint8_t*>(buf);
+    if (n > kSmallRead)
+        return readDirect(disk, offset, out, n);
+    if (m_windowSize == 0 || disk != m_windowDisk || offset < m_windowOffset || offset - m_windowOffset > m_windowSize ||
+        n > m_windowSize - (offset - m_windowOffset)) {
+        int rc = ZR_OK;
+        const uint64_t volSize = size(disk, rc);
+        if (rc != ZR_OK)
+            return rc;
+        if (offset >= volSize || n > volSize - offset)
+            return readDirect(disk, offset, out, n);   // crosses into the next volume
+        m_window.resize(kWindowSize);
+        const std::size_t fill = static_cast<std::size_t>(std::min<uint64_t>(kWindowSize, volSize - offset));
+        m_windowSize = 0;
+        if ((rc = readDirect(disk, offset, m_window.data(), fill)) != ZR_OK)
+            return rc;
+        m_windowDisk = disk;
+        m_windowOffset = offset;
+        m_windowSize = fill;
+    }
+    std::memcpy(out, m_window.data() + (offset - m_windowOffset), n);
+    return ZR_OK;
+}
+
+int VolumeSet::readDirect(uint32_t disk, uint64_t offset, uint8_t* out, std::size_t n)
+{
     while (n > 0) {
         int rc = ZR_OK;
         const uint64_t volSize = size(disk, rc);

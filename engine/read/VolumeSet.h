@@ -40,6 +40,7 @@ public:
 private:
     int ensure(uint32_t disk);
     int openVolume(uint32_t disk);
+    int readDirect(uint32_t disk, uint64_t offset, uint8_t* out, std::size_t n);
 
     struct Volume {
         int fd = -1;
@@ -52,6 +53,12 @@ private:
     uint32_t m_count = 1;
     std::vector<Volume> m_volumes;
     std::deque<uint32_t> m_openOrder;
+    // Read-ahead window for small reads (local headers and small entries, which come
+    // one after another): one system call per window instead of two per entry.
+    std::vector<uint8_t> m_window;
+    uint32_t m_windowDisk = 0;
+    uint64_t m_windowOffset = 0;
+    std::size_t m_windowSize = 0;
 };
 
 } // namespace quorvane::engine::read
