@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <libdeflate.h>
 #include <new>
+#include <sys/mman.h>
 
 namespace quorvane::engine::read {
 
@@ -49,6 +50,19 @@ private:
     uint64_t m_offset;
     uint64_t m_left;
 };
+
+// A directory of 100,000 entries fills tens of megabytes at once; in huge pages that
+// costs a few page faults instead of thousands.
+void adviseHugePages(void* data, std::size_t size)
+{
+    constexpr uintptr_t kHuge = 2u << 20;
+    if (size < 2 * kHuge)
+        return;
+    const auto begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 std::size_t aesSaltSize(int strength) { return strength == 1 ? 8 : strength == 2 ? 12 : 16; }
 
@@ -300,10 +314,12 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
     // Not value-initialised: the read fills it whole.
     const auto dirSize = static_cast<std::size_t>(cdSize);
     std::unique_ptr<uint8_t[]> dir(new uint8_t[dirSize ? dirSize : 1]);
+    adviseHugePages(dir.get(), dirSize);
     if (cdSize && !readAt(m_layout.centralDirDisk, m_layout.centralDirOffset, dir.get(), dirSize))
         return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
 
     m_entries.reserve(static_cast<std::size_t>(m_layout.declaredEntries));
+    adviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(ZipEntry));
     std::size_t pos = 0;
     while (pos < dirSize) {
         ZipEntry entry;
