@@ -10,6 +10,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -435,8 +436,15 @@ void TMainFormFm::wireEngine()
     MainXz.OnReplace = std::bind(&TMainFormFm::MainXzReplace, this, _1, _2);
     MainXz.OnNewdisk = std::bind(&TMainFormFm::MainXzNewdisk, this, _1, _2);
     MainXz.OnListing = std::bind(&TMainFormFm::MainXzListing, this, _1, _2);
-    // The window repaints and Abort works while an operation runs.
-    MainXz.ProcessMessages = [] { QCoreApplication::processEvents(); };
+    // The window repaints and Abort works while an operation runs. The engine calls
+    // this before every entry; handling the window's events a hundred times a second
+    // keeps it just as responsive without spending most of a large listing here.
+    MainXz.ProcessMessages = [timer = QElapsedTimer()]() mutable {
+        if (timer.isValid() && timer.elapsed() < 10)
+            return;
+        QCoreApplication::processEvents();
+        timer.start();
+    };
     // The form's own values for the engine, before the settings overwrite them.
     MainXz.Compression = 6;
     MainXz.UsePaths = false;

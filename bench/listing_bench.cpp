@@ -18,17 +18,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-long residentBytes()
+// Bytes in use on the heap: what the list keeps once the engine's own work is freed.
+long heapBytes()
 {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    return long(mallinfo2().uordblks);
 }
 
 QString archiveFor(int count)
@@ -40,14 +38,17 @@ QString archiveFor(int count)
         return path;
     std::fprintf(stderr, "making %s...\n", qPrintable(path));
     const std::string script =
-        "import zipfile,sys,random\n"
+        "import zipfile,sys,random,warnings\n"
+        "warnings.simplefilter('ignore')  # repeated random names are fine here\n"
         "r=random.Random(1)\n"
         "with zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_STORED) as z:\n"
         "  for i in range(int(sys.argv[2])):\n"
         "    d=(1980+r.randrange(40),1+r.randrange(12),1+r.randrange(28),r.randrange(24),r.randrange(60),r.randrange(30)*2)\n"
         "    z.writestr(zipfile.ZipInfo('folder%03d/File %07d.txt'%(r.randrange(1000),r.randrange(10**7)),d),'x'*r.randrange(64))\n";
     const std::string tmp = path.toStdString() + ".part";
-    const std::string command = "python3 -c '" + script + "' '" + tmp + "' " + std::to_string(count);
+    const std::string maker = folder.toStdString() + "/make.py";
+    std::ofstream(maker) << script;
+    const std::string command = "python3 '" + maker + "' '" + tmp + "' " + std::to_string(count);
     if (std::system(command.c_str()) != 0 || std::rename(tmp.c_str(), path.toStdString().c_str()) != 0) {
         std::fprintf(stderr, "could not make the archive\n");
         std::exit(1);
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");   // as the program does
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Keep the window's settings and placement away from the user's own.
     const QString config = QDir::temp().filePath(QStringLiteral("quorvane-bench/config"));
@@ -85,13 +88,13 @@ int main(int argc, char** argv)
         w.resize(800, 600);
         w.show();
         paint(w);
-        const long before = residentBytes();
+        const long before = heapBytes();
         QElapsedTimer t;
         t.start();
         w.OpenZipFile(archive);
         paint(w);
         const double openMs = double(t.nsecsElapsed()) / 1e6;
-        const long after = residentBytes();
+        const long after = heapBytes();
         std::printf("%9d entries: opened, listed, sorted and painted in %8.1f ms; %5.0f bytes per entry\n",
                     w.ListModel->rowCount(), openMs, double(after - before) / count);
         for (int c = 0; c < quorvane::lcColumnCount; ++c) {
