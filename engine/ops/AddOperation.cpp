@@ -2,11 +2,14 @@
 // refreshing existing ones (mode 1), or only new and newer files (mode 2).
 //
 // Where the result goes:
-//  - a temporary file renamed over the archive at the end (UseTempFile, or whenever
-//    entries are replaced: the old archive stays untouched until then);
+//  - a temporary file renamed over the archive at the end (UseTempFile: the old
+//    archive stays untouched until then);
 //  - in place (UseTempFile off): new entries go where the old directory was and a new
 //    directory follows; an abort still ends with a directory, a failure puts the old
-//    one back;
+//    one back. When the entries replaced are the last ones in the file, the new
+//    entries are first written after the old end, and only when all are there are
+//    they moved down over the replaced ones: until then the archive is as it was;
+//  - a temporary file renamed over the archive for any other replacement;
 //  - a new split set in multidisk mode.
 // Files are read and compressed on worker threads, several at once; big files stream
 // in pieces compressed in parallel. Events are raised on the caller's thread, in order.
@@ -46,7 +49,7 @@ constexpr std::size_t kDictionary = 32 * 1024;
 constexpr uint64_t kLookaheadBytes = 128ull << 20;
 constexpr std::size_t kLookaheadFiles = 64;
 
-enum class Route { TempFile, InPlace, NewFile, Split };
+enum class Route { TempFile, InPlace, ReplaceTail, NewFile, Split };
 
 struct Planned {
     SourceFile file;
@@ -94,6 +97,8 @@ private:
     int writePieces(const uint8_t* data, std::size_t size, TZipFileStats& stats, uint64_t total, uint64_t& done);
     void announce(const Planned& item, const ZipEntry& entry);
     int complete(int rc);
+    int completeTail(int rc);
+    bool replacesOnlyTheTail();
     int moveSplitSetIntoPlace();
     void clearStaleVolumes();
     bool stop() { return m_engine.checkAbort(); }
@@ -111,6 +116,7 @@ private:
     std::string m_splitFolder;        // temporary folder of a split set replacing an archive
     write::ArchiveWriter m_writer;
     uint64_t m_appendAt = 0;
+    uint64_t m_oldEnd = 0;
     std::vector<ZipEntry> m_done;
     std::vector<std::string> m_stored;
     std::optional<uint64_t> m_partialFrom;   // start of an entry being written
@@ -147,7 +153,7 @@ int AddJob::run()
     if (const int rc = openOutput(); rc != ZR_OK)
         return complete(rc);
     int rc = ZR_OK;
-    if (m_route != Route::InPlace && m_exists)
+    if (m_route != Route::InPlace && m_route != Route::ReplaceTail && m_exists)
         rc = copyEntries(m_reader, m_kept, m_writer, m_done, [this] { return stop(); });
     if (rc == ZR_OK)
         rc = writeNewFiles();
@@ -251,6 +257,16 @@ int AddJob::openOutput()
         m_route = Route::InPlace;
         m_done = m_reader.entries();
         return m_writer.openForAppend(m_archive, m_appendAt);
+    }
+    if (m_exists && !m_engine.UseTempFile && m_reader.layout().volumeCount == 1 && replacesOnlyTheTail()) {
+        struct stat st {};
+        if (::stat(m_archive.c_str(), &st) != 0)
+            return write::resultFromErrno(errno);
+        m_route = Route::ReplaceTail;
+        m_oldEnd = static_cast<uint64_t>(st.st_size);
+        for (const std::size_t i : m_kept)
+            m_done.push_back(m_reader.entries()[i]);
+        return m_writer.openForAppend(m_archive, m_oldEnd);
     }
     if (!m_exists && !m_engine.UseTempFile) {
         m_route = Route::NewFile;
@@ -502,8 +518,67 @@ int AddJob::writeNewFiles()
     return ZR_OK;
 }
 
+// True when every replaced entry lies after every kept one; m_appendAt becomes the
+// first replaced entry's position.
+bool AddJob::replacesOnlyTheTail()
+{
+    const auto& entries = m_reader.entries();
+    if (m_kept.size() == entries.size())
+        return false;
+    uint64_t keptLast = 0;
+    for (const std::size_t i : m_kept)
+        keptLast = std::max(keptLast, entries[i].localHeaderOffset);
+    uint64_t firstReplaced = UINT64_MAX;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (k < m_kept.size() && m_kept[k] == i) {
+            ++k;
+            continue;
+        }
+        firstReplaced = std::min(firstReplaced, entries[i].localHeaderOffset);
+    }
+    if (!m_kept.empty() && keptLast >= firstReplaced)
+        return false;
+    m_appendAt = firstReplaced;
+    return m_appendAt <= m_reader.layout().centralDirOffset;
+}
+
+int AddJob::completeTail(int rc)
+{
+    const std::string& comment = m_reader.rawComment();
+    if (rc == ZR_OK) {
+        // Everything new is written after the old end: move it over the replaced entries.
+        const uint64_t added = m_writer.position() - m_oldEnd;
+        rc = m_writer.moveDown(m_oldEnd, m_appendAt, added);
+        if (rc == ZR_OK) {
+            for (std::size_t i = m_kept.size(); i < m_done.size(); ++i)
+                m_done[i].localHeaderOffset -= m_oldEnd - m_appendAt;
+            rc = m_writer.finish(m_done, comment);
+        }
+        if (rc != ZR_OK) {
+            // Only a read or write error of the archive itself gets here (the move does
+            // not need space); it is reported as it is.
+            m_writer.abandon();
+            m_engine.setSystemError(m_writer.lastErrno());
+            return rc;
+        }
+        m_reader.close();
+        if (m_engine.MoveFiles) {
+            for (const auto& path : m_stored)
+                ::unlink(path.c_str());
+        }
+        return ZR_OK;
+    }
+    // Aborted or failed before anything old was touched: cut the new bytes off.
+    m_engine.setSystemError(m_writer.lastErrno());
+    m_writer.closeAt(m_oldEnd);
+    return rc;
+}
+
 int AddJob::complete(int rc)
 {
+    if (m_route == Route::ReplaceTail)
+        return completeTail(rc);
     const std::string& comment = m_reader.rawComment();
     const bool partialOk = m_route == Route::InPlace || m_route == Route::NewFile;
     if (rc == ZR_ABORTED && partialOk) {

@@ -360,6 +360,14 @@ int ArchiveWriter::rewind(uint64_t offset)
     return m_out.rewind(offset);
 }
 
+int ArchiveWriter::closeAt(uint64_t size)
+{
+    m_open = false;
+    if (const int rc = m_out.rewind(size); rc != 0)
+        return rc;
+    return m_out.finish();
+}
+
 void ArchiveWriter::setModificationTime(ZipEntry& entry, int64_t unixSeconds)
 {
     entry.mtime = unixSeconds;

@@ -66,6 +66,11 @@ public:
     void abandon();
     // Single-file output: the next entry goes to `offset` (drops what followed it).
     int rewind(uint64_t offset);
+    // Single-file output: moves `length` bytes written at `from` down to `to`; writing
+    // goes on after them. The caller moves the offsets of the entries it moved.
+    int moveDown(uint64_t from, uint64_t to, uint64_t length) { return m_out.moveDown(from, to, length); }
+    // Appended archive: cuts the file at `size` and closes it, writing nothing more.
+    int closeAt(uint64_t size);
 
     uint64_t position() const { return m_out.position(); }
     uint32_t volume() const { return m_out.volume(); }

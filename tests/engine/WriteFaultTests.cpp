@@ -86,6 +86,40 @@ TEST(WriteAbort, AbortLeftFromBeforeHasNoEffect)
     EXPECT_EQ(entryNames(f.archive).size(), 3u);
 }
 
+TEST(WriteReplaceInPlace, LastEntriesReplacedWithoutCopyingTheArchive)
+{
+    for (const bool abort : {false, true}) {
+        AbortFixture f;
+        writeFile(f.tmp / "old2.txt", "replaced content");
+        WriteRecorder rec;
+        if (abort) {
+            rec.engine.OnAdding = [](engine::TZipEngine& e, const engine::TZipFileStats& s) {
+                if (s.FileName == "new1.txt")
+                    e.Abort = true;
+            };
+        }
+        const int rc = rec.add(f.archive, {f.tmp / "old2.txt", f.tmp / "new1.txt"});
+        EXPECT_TRUE(f.onlyArchiveLeft());
+        if (abort) {
+            // Nothing old was touched before the abort.
+            EXPECT_EQ(rc, 190);
+            EXPECT_EQ(readFile(f.archive), f.before);
+            continue;
+        }
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(rec.updated, std::vector<std::string>{"old2.txt"});
+        EXPECT_EQ(entryNames(f.archive), (std::vector<std::string>{"old1.txt", "old2.txt", "new1.txt"}));
+        const auto back = readBack(f.archive);
+        EXPECT_EQ(back.at("old1.txt").content, "old one");
+        EXPECT_EQ(back.at("old2.txt").content, "replaced content");
+        EXPECT_EQ(back.at("new1.txt").content, readFile(f.tmp / "new1.txt"));
+        if (haveTool("unzip")) {
+            const CommandResult r = run("unzip -t " + shellQuote(f.archive.string()));
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+        }
+    }
+}
+
 // A small file system of its own, mounted for the test (root only).
 class SmallFileSystem {
 public:
@@ -123,6 +157,12 @@ TEST(WriteDiskFull, Gives150AndKeepsTheOldArchive)
         WriteRecorder rec;
         rec.engine.UseTempFile = tempFile;
         EXPECT_EQ(rec.add(archive, {tmp / "huge.bin"}), 150) << "temp file " << tempFile;
+        EXPECT_EQ(readFile(archive), before) << "temp file " << tempFile;
+        // The same when the big file replaces the archive's last entry.
+        writeFile(tmp / "small.txt", makeData(3u << 20, 3, false));
+        WriteRecorder replace;
+        replace.engine.UseTempFile = tempFile;
+        EXPECT_EQ(replace.add(archive, {tmp / "small.txt"}), 150) << "temp file " << tempFile;
         EXPECT_EQ(readFile(archive), before) << "temp file " << tempFile;
         EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "disk"), fs::directory_iterator()), 1);
     }
