@@ -155,6 +155,24 @@ int ArchiveReader::openWithoutDirectory(const std::string& path)
     return ZR_OK;
 }
 
+int ArchiveReader::openSibling(const ArchiveReader& other)
+{
+    close();
+    if (!other.isOpen() || other.m_layout.volumeCount != 1)
+        return ZR_GENERIC;
+    m_path = other.m_path;
+    m_options = OpenOptions{};
+    m_volumes = std::make_unique<VolumeSet>(m_path, nullptr, false);
+    const int rc = m_volumes->openLast();
+    if (rc != ZR_OK) {
+        close();
+        return rc;
+    }
+    m_layout = other.m_layout;
+    m_overlapsDone = true;
+    return ZR_OK;
+}
+
 int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
 {
     const uint64_t lastSize = volumeSize(0);

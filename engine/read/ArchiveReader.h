@@ -82,6 +82,11 @@ public:
     // damaged archive by their local headers): no entries, and the whole file counts as
     // entry data. ZR_OK, ZR_NOT_FOUND or ZR_ACCESS.
     int openWithoutDirectory(const std::string& path);
+    // A second reader of the archive `other` has open, for another thread: it shares
+    // nothing with it and has no entry table of its own (pass it `other`'s entries).
+    // Single-volume archives only (a missing volume must be asked for on the caller's
+    // thread). ZR_OK or a read error code.
+    int openSibling(const ArchiveReader& other);
 
     const std::string& path() const { return m_path; }
     const std::vector<ZipEntry>& entries() const { return m_entries; }
