@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string_view>
 
 namespace quorvane {
@@ -153,10 +152,11 @@ void TEntryListModel::appendRow(const engine::TZipFileStats& stats)
     endInsertRows();
 }
 
-void TEntryListModel::beginListing()
+void TEntryListModel::beginListing(size_t expectedRows)
 {
     beginResetModel();
     m_listing = true;
+    m_rows.reserve(m_rows.size() + expectedRows);
     endResetModel();
 }
 
@@ -164,11 +164,72 @@ void TEntryListModel::endListing(int activeColumn)
 {
     beginResetModel();
     m_listing = false;
-    if (activeColumn >= 0 && activeColumn < lcColumnCount)
-        std::stable_sort(m_rows.begin(), m_rows.end(), [activeColumn](const TEntryRow& a, const TEntryRow& b) {
-            return ListViewCompare(a, b, activeColumn) < 0;
-        });
+    if (activeColumn >= 0 && activeColumn < lcColumnCount && m_rows.size() > 1)
+        applyOrder(sortedOrder(activeColumn), nullptr);
     endResetModel();
+}
+
+std::vector<uint32_t> TEntryListModel::sortedOrder(int activeColumn) const
+{
+    const size_t n = m_rows.size();
+    std::vector<uint32_t> order(n);
+    if (activeColumn == lcName || activeColumn == lcPath) {
+        // The first eight bytes in one number decide most comparisons without
+        // touching the texts; a tie falls back to the whole texts.
+        const bool name = activeColumn == lcName;
+        std::vector<std::pair<uint64_t, uint32_t>> keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            const std::string_view text = name ? nameView(m_rows[i]) : pathView(m_rows[i]);
+            uint64_t prefix = 0;
+            for (size_t b = 0; b < 8; ++b)
+                prefix = (prefix << 8) | (b < text.size() ? uint8_t(text[b]) : 0);
+            keys[i] = {prefix, uint32_t(i)};
+        }
+        std::sort(keys.begin(), keys.end(), [this, name](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            const TEntryRow& ra = m_rows[a.second];
+            const TEntryRow& rb = m_rows[b.second];
+            const int c = name ? nameView(ra).compare(nameView(rb)) : pathView(ra).compare(pathView(rb));
+            return c != 0 ? c < 0 : a.second < b.second;
+        });
+        for (size_t i = 0; i < n; ++i)
+            order[i] = keys[i].second;
+        return order;
+    }
+    // Numbers: sorting (value, position) pairs keeps equal rows in their order.
+    std::vector<std::pair<int64_t, uint32_t>> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const TEntryRow& r = m_rows[i];
+        int64_t key = 0;
+        switch (activeColumn) {
+        case lcDate: key = dayOf(r.seconds); break;
+        case lcTime: key = secondOfDay(r.seconds); break;
+        case lcSize: key = r.size; break;
+        case lcPacked: key = r.packed; break;
+        case lcRatio: key = r.ratio; break;
+        default: break;
+        }
+        keys[i] = {key, uint32_t(i)};
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < n; ++i)
+        order[i] = keys[i].second;
+    return order;
+}
+
+void TEntryListModel::applyOrder(const std::vector<uint32_t>& order, std::vector<int>* newPosition)
+{
+    std::vector<TEntryRow> sorted;
+    sorted.reserve(m_rows.size());
+    if (newPosition)
+        newPosition->assign(m_rows.size(), 0);
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(m_rows[order[i]]));
+        if (newPosition)
+            (*newPosition)[order[i]] = int(i);
+    }
+    m_rows.swap(sorted);
 }
 
 void TEntryListModel::clear()
@@ -184,19 +245,8 @@ void TEntryListModel::sortRows(int activeColumn)
     if (activeColumn < 0 || activeColumn >= lcColumnCount || m_listing || m_rows.size() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this, activeColumn](int a, int b) {
-        return ListViewCompare(m_rows[size_t(a)], m_rows[size_t(b)], activeColumn) < 0;
-    });
-    std::vector<TEntryRow> sorted;
-    sorted.reserve(m_rows.size());
-    std::vector<int> newPosition(m_rows.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(m_rows[size_t(order[i])]));
-        newPosition[size_t(order[i])] = int(i);
-    }
-    m_rows.swap(sorted);
+    std::vector<int> newPosition;
+    applyOrder(sortedOrder(activeColumn), &newPosition);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

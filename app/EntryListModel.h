@@ -53,7 +53,7 @@ public:
     // Adds a row at the end. Between beginListing and endListing rows are only
     // collected; endListing shows them all at once, sorted by activeColumn.
     void appendRow(const engine::TZipFileStats& stats);
-    void beginListing();
+    void beginListing(size_t expectedRows = 0);
     void endListing(int activeColumn);
     bool listing() const { return m_listing; }
     void clear();
@@ -78,7 +78,15 @@ public:
     static QString dateText(int64_t seconds);
     static QString timeText(int64_t seconds);
 
+    // The positions of the rows in the order sortRows gives them: the order of
+    // ListViewCompare, rows that compare equal keeping their order. Sorts compact
+    // keys rather than the rows themselves so that a million rows sort in well under
+    // a second.
+    std::vector<uint32_t> sortedOrder(int activeColumn) const;
+
 private:
+    void applyOrder(const std::vector<uint32_t>& order, std::vector<int>* newPosition);
+
     std::vector<TEntryRow> m_rows;
     bool m_listing = false;
 };

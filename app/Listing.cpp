@@ -42,7 +42,7 @@ void TMainFormFm::RefreshListing()
         SetStatusText(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" items..."));
     // Rows are collected without repainting and shown, sorted once, when the listing ends.
     ListView->setUpdatesEnabled(false);
-    ListModel->beginListing();
+    ListModel->beginListing(size_t(std::max(count, 0)));
     const int result = MainXz.List();
     ListModel->endListing(Settings.ActiveColumn);
     if (result != engine::ZR_NOT_FOUND)

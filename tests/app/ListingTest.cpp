@@ -127,6 +127,48 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{lcRatio, {"b/Zeta.txt", "c/Beta.txt", "x/alpha.txt", "a/\xc3\xa9t\xc3\xa9.txt"}},
         SortCase{lcPath, {"a/\xc3\xa9t\xc3\xa9.txt", "b/Zeta.txt", "c/Beta.txt", "x/alpha.txt"}}));
 
+// The fast sort gives exactly the order of a stable sort by the row comparison,
+// also for names that share their first bytes or are prefixes of each other.
+TEST(EntrySortTest, AgreesWithTheRowComparison)
+{
+    std::vector<TEntryRow> rows;
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+    const char* const stems[] = {"folder12/File 1", "folder12/File", "folder12/", "F", "", "\xc3\xa9t\xc3\xa9", "Zeta", "alpha"};
+    for (int i = 0; i < 2000; ++i) {
+        engine::TZipFileStats s;
+        s.FileName = std::string(stems[next() % 8]) + std::to_string(next() % 50);
+        if (next() % 3 == 0)
+            s.FileName = "d/" + s.FileName;
+        s.UncompressedSize = int64_t(next() % 100) - 10;
+        s.CompressedSize = int64_t(next() % 100) << 30;
+        s.CompressionRatio = uint8_t(next() % 101);
+        s.DateTime = double(next() % 40000) + double(next() % 1000) / 1000.0;
+        rows.push_back(TEntryListModel::makeRow(s));
+    }
+    TEntryListModel model;
+    model.beginListing();
+    for (const TEntryRow& r : rows) {
+        engine::TZipFileStats s;
+        s.FileName = r.path.toStdString();
+        s.UncompressedSize = r.size;
+        s.CompressedSize = r.packed;
+        s.CompressionRatio = r.ratio;
+        s.DateTime = double(r.seconds) / 86400.0;
+        model.appendRow(s);
+    }
+    model.endListing(-1);   // keeps the archive's order
+    for (int column = 0; column < lcColumnCount; ++column) {
+        std::vector<uint32_t> expected(rows.size());
+        for (uint32_t i = 0; i < expected.size(); ++i)
+            expected[i] = i;
+        std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
+            return TEntryListModel::ListViewCompare(model.row(int(a)), model.row(int(b)), column) < 0;
+        });
+        EXPECT_EQ(model.sortedOrder(column), expected) << "column " << column;
+    }
+}
+
 TEST_F(ListTest, ListingEndsSortedByTheActiveColumn)
 {
     TMainFormFm& w = open();
