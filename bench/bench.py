@@ -20,6 +20,7 @@ from pathlib import Path
 
 MiB = 1024 * 1024
 CORPORA = ["tree", "big", "tiny", "compressed"]
+CORPUS_VERSION = 2   # bump when the generators change, so old corpora are not reused
 OPERATIONS = ["list", "test", "extract", "create", "delete", "replace"]
 
 # --- corpora -----------------------------------------------------------------------
@@ -31,19 +32,23 @@ WORDS = ("if else for while return static const int unsigned char void struct cl
 
 
 def source_pool(seed, size):
-    """Text that compresses like program source: indented lines of keywords,
-    identifiers, numbers and punctuation."""
+    """Text that compresses like program source (zip -6 packs small files of it about
+    2.8:1, 1 MiB pieces about 4:1): indented lines of keywords, identifiers and
+    numbers, with some lines repeated from just before."""
     rng = random.Random(seed)
     idents = ["".join(rng.choice("abcdefghijklmnopqrstuvwxyz_") for _ in range(rng.randint(3, 12)))
-              for _ in range(4000)]
+              for _ in range(400)]
     lines, total = [], 0
     while total < size:
-        indent = "    " * rng.randint(0, 4)
-        n = rng.randint(1, 10)
-        toks = [rng.choice(WORDS) if rng.random() < 0.5 else rng.choice(idents) for _ in range(n)]
-        if rng.random() < 0.3:
-            toks.append(str(rng.randint(0, 100000)))
-        line = indent + " ".join(toks) + rng.choice([";", " {", "", ");", " }", ","]) + "\n"
+        if len(lines) > 40 and rng.random() < 0.3:
+            line = lines[-rng.randint(1, 40)]
+        else:
+            indent = "    " * rng.randint(0, 4)
+            n = rng.randint(1, 10)
+            toks = [rng.choice(WORDS) if rng.random() < 0.65 else rng.choice(idents) for _ in range(n)]
+            if rng.random() < 0.3:
+                toks.append(str(rng.randint(0, 100000)))
+            line = indent + " ".join(toks) + rng.choice([";", " {", "", ");", " }", ","]) + "\n"
         lines.append(line)
         total += len(line)
     return "".join(lines).encode()
@@ -80,7 +85,7 @@ def build_tree(root, scale, pool):
     for i in range(files):
         depth = rng.randint(1, 4)
         folder = Path(*[f"d{rng.randint(0, 9)}{rng.randint(0, 30)}" for _ in range(depth)])
-        size = min(int(rng.lognormvariate(8.3, 1.0)) + 200, 400000)
+        size = min(int(rng.lognormvariate(8.22, 1.0)) + 200, 400000)
         ext = rng.choice([".c", ".h", ".cpp", ".py", ".txt", ".md"])
         write(root / folder / f"f{i}{ext}", text_slice(pool, rng, size))
 
@@ -129,7 +134,7 @@ BUILDERS = {"tree": build_tree, "big": build_big, "tiny": build_tiny, "compresse
 
 def prepare_corpus(work, name, scale):
     """Builds the corpus and its reference archive once; later runs reuse them."""
-    base = work / f"{name}-x{scale:g}"
+    base = work / f"{name}-x{scale:g}-v{CORPUS_VERSION}"
     src = base / "src"
     ref = base / "ref.zip"
     done = base / "ready"
