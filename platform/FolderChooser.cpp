@@ -40,14 +40,14 @@ bool FolderChooser::acceptFolder(QWidget* parent, const QString& path)
         return false;
     if (QFileInfo::exists(path))
         return true;
-    const Answer answer = Prompts::message(parent, BoxKind::Confirmation, QStringLiteral("Confirm"),
+    const Answer answer = Prompts::message(parent, BoxKind::Confirmation, {},
                                            QStringLiteral("The specified directory does not exist. Create it?"),
                                            BoxButtons::YesNo);
     if (answer != Answer::Yes)
         return false;
     if (QDir().mkpath(path))
         return true;
-    Prompts::message(parent, BoxKind::Error, QStringLiteral("Error"),
+    Prompts::message(parent, BoxKind::Error, {},
                      QStringLiteral("Could not create the directory ") + QDir::toNativeSeparators(path) + QStringLiteral("."),
                      BoxButtons::Ok);
     return false;
