@@ -1,0 +1,342 @@
+// The commands on the entries of the open archive (Add, Remove, Extract, Update,
+// Update Archive Date, Select and Deselect All, dropped files), Test and Fix of an
+// archive chosen in a dialog, multidisk mode, and the Edit and context menu enabling.
+
+#include "MainFormFm.h"
+
+#include "BusySection.h"
+#include "EntryListModel.h"
+#include "FileDrag.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace quorvane {
+
+using platform::Answer;
+using platform::BoxButtons;
+using platform::BoxKind;
+using platform::Prompts;
+
+namespace {
+
+std::vector<std::string> toNames(const QStringList& paths)
+{
+    std::vector<std::string> names;
+    names.reserve(size_t(paths.size()));
+    for (const QString& path : paths)
+        names.push_back(path.toStdString());
+    return names;
+}
+
+// The run-time input/output error texts for a folder that cannot be made current.
+QString ioErrorText(int error)
+{
+    switch (error) {
+    case ENOENT: return QStringLiteral("File not found");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: return QStringLiteral("Invalid filename");
+    default: return QStringLiteral("I/O error ") + QString::number(error);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Menu enabling
+
+void TMainFormFm::EditMnClick()
+{
+    const bool open = archiveOpen();
+    const bool entries = ListModel->rowCount() > 0;
+    const bool selected = ListView->selectionModel()->hasSelection();
+    const bool multidisk = MainXz.MultidiskMode;
+    // In multidisk mode files can only be added to an empty archive.
+    EditAddMn->setEnabled(open && !(multidisk && entries));
+    EditCreateGroupIcons1->setEnabled(open && !(multidisk && entries));
+    EditDeleteMn->setEnabled(selected && !multidisk);
+    EditExtractMn->setEnabled(selected);
+    EditView1->setEnabled(selected);
+    EditUpdateMn->setEnabled(open && !multidisk);
+    EditUpdateZIPDateMn->setEnabled(entries && !multidisk);
+    for (QAction* item : {EditSelectAllMn, DeselectAll2, AddComment1})
+        item->setEnabled(entries);
+}
+
+void TMainFormFm::PopupMenu1Popup()
+{
+    EditMnClick();
+    FileMnClick();
+    const std::pair<QAction*, QAction*> twins[] = {
+        {AddFile1, EditAddMn},         {ExtractFile1, EditExtractMn},   {ViewFile1, EditView1},
+        {RemoveFile1, EditDeleteMn},   {CreateArchive1, FileNewMn},     {OpenArchive1, FileOpenMn},
+        {CloseArchive1, FileCloseMn},  {SelectAll1, EditSelectAllMn},   {DeselectAll1, DeselectAll2},
+        {CreateGroupsIcons1, EditCreateGroupIcons1},
+    };
+    for (const auto& [item, twin] : twins)
+        item->setEnabled(twin->isEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// Add and dropped files
+
+void TMainFormFm::EditAddMnClick()
+{
+    if (Settings.ConfirmAdd) {
+        const Answer answer = Prompts::message(
+            this, BoxKind::Confirmation, {},
+            QStringLiteral("You are about to Add one or more files to the ") + zipFileName() +
+                QStringLiteral(" Archive file.  Are you sure you want to do this?"),
+            BoxButtons::YesNo);
+        if (answer == Answer::No)
+            return;
+    }
+    TBusySection busy(*this);
+    AddFilesDg.FileName.clear();
+    const QStringList files = Prompts::openFiles(this, AddFilesDg.Title, AddFilesDg.InitialDir, AddFilesDg.Filter);
+    if (!files.isEmpty())
+        AddFilesToZip(files);
+}
+
+void TMainFormFm::AddFilesToZip(const QStringList& files)
+{
+    MainXz.FilesToProcess = toNames(files);
+    SetStatusText(QStringLiteral("Adding selected files."));
+    MainXz.UsePaths = Settings.StorePath;
+    const int severity = ReportResult(MainXz.Add(0), QStringLiteral("adding"));
+    if (severity == 2)
+        return;
+    if (MainXz.MultidiskMode)
+        Prompts::message(this, BoxKind::Information, {},
+                         QStringLiteral("Add operation completed.  To test the archive, you must close it first, "
+                                        "then select the test option from the file menu."),
+                         BoxButtons::Ok);
+    RefreshListing();
+}
+
+void TMainFormFm::FileDrag1Drop()
+{
+    // Files dropped while a command runs arrive inside that command's engine
+    // operation; they are ignored rather than start a second one.
+    if (BusyCount > 0)
+        return;
+    const QStringList dropped = FileDrag1->NameWithPath();
+    if (!archiveOpen()) {
+        const Answer answer = Prompts::message(
+            this, BoxKind::Information, {},
+            QStringLiteral("You must Open an existing Archive or Create a new one before adding files.  "
+                           "Do you want to create a new archive file?"),
+            BoxButtons::YesNo);
+        if (answer == Answer::Yes)
+            FileNewMnClick();
+    }
+    if (!archiveOpen())
+        return;
+    TBusySection busy(*this);
+    AddFilesToZip(dropped);
+}
+
+// ---------------------------------------------------------------------------
+// Remove, Extract
+
+void TMainFormFm::EditDeleteMnClick()
+{
+    if (!ListView->selectionModel()->hasSelection())
+        return;
+    if (Settings.ConfirmRemove) {
+        const Answer answer = Prompts::message(
+            this, BoxKind::Confirmation, {},
+            QStringLiteral("You have chosen to Remove the selected file(s) from the ") + zipFileName() +
+                QStringLiteral(" Archive file.  Are you sure you want to do this?"),
+            BoxButtons::YesNo);
+        if (answer == Answer::No)
+            return;
+    }
+    TBusySection busy(*this);
+    MainXz.FilesToProcess.clear();
+    CollectSelectedPaths(ListView, MainXz.FilesToProcess);
+    SetStatusText(QStringLiteral("Deleting selected files."));
+    ReportResult(MainXz.Delete(), QStringLiteral("deleting"));
+    RefreshListing();   // also after an error: the archive may have changed
+}
+
+void TMainFormFm::EditExtractMnClick()
+{
+    if (!Settings.DefaultExtractPath.isEmpty()) {
+        if (::chdir(QFile::encodeName(Settings.DefaultExtractPath).constData()) != 0) {
+            Prompts::message(this, BoxKind::Error, {}, ioErrorText(errno), BoxButtons::Ok);
+            return;
+        }
+    }
+    const QString folder = QDir::currentPath();
+    if (ListView->selectionModel()->hasSelection() && Settings.ConfirmExtract) {
+        const Answer answer = Prompts::message(
+            this, BoxKind::Confirmation, {},
+            QStringLiteral("You are about to Extract the selected file(s) from the ") + zipFileName() +
+                QStringLiteral(" Archive file.  The file(s) will be created on ") +
+                QStringLiteral("your disk drive.  Are you sure you want to do this?"),
+            BoxButtons::YesNo);
+        if (answer == Answer::No)
+            return;
+    }
+    const QString chosen = Prompts::chooseFolder(this, QStringLiteral("Extract To"), folder);
+    if (chosen.isEmpty())
+        return;
+    ExtractFiles(chosen);
+}
+
+void TMainFormFm::ExtractFiles(const QString& folder)
+{
+    TBusySection busy(*this);
+    MainXz.FilesToProcess.clear();
+    CollectSelectedPaths(ListView, MainXz.FilesToProcess);
+    MainXz.ExtractDirectory = folder.toStdString();
+    MainXz.UsePaths = Settings.ExtractPath;
+    SetStatusText(QStringLiteral("Extracting selected files."));
+    const int mode = Settings.ExtractMethod;
+    if (mode >= 0 && mode <= 2)
+        ReportResult(MainXz.Extract(mode), QStringLiteral("extracting"));
+    else
+        MainXz.FilesToProcess.clear();   // nothing runs, and nothing is left for the next command
+}
+
+// ---------------------------------------------------------------------------
+// Update, Update Archive Date
+
+void TMainFormFm::EditUpdateMnClick()
+{
+    ClearMultidiskMode();
+    TBusySection busy(*this);
+    AddFilesDg.FileName.clear();
+    const QStringList files = Prompts::openFiles(this, AddFilesDg.Title, AddFilesDg.InitialDir, AddFilesDg.Filter);
+    if (files.isEmpty())
+        return;
+    MainXz.FilesToProcess = toNames(files);
+    SetStatusText(QStringLiteral("Updating files."));
+    MainXz.UsePaths = Settings.StorePath;
+    if (ReportResult(MainXz.Add(2), QStringLiteral("updating")) != 2)
+        RefreshListing();
+}
+
+void TMainFormFm::EditUpdateZIPDateMnClick()
+{
+    ClearMultidiskMode();
+    TBusySection busy(*this);
+    SetStatusText(QStringLiteral("Updating ZIP date."));
+    ReportResult(MainXz.UpdateZipDate(), QStringLiteral("updating zip date"));
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void TMainFormFm::EditSelectAllMnClick()
+{
+    ListView->setUpdatesEnabled(false);
+    ListView->selectAll();
+    ListView->setUpdatesEnabled(true);
+    UpdateSelectionButtons();
+}
+
+void TMainFormFm::DeselectAll2Click()
+{
+    ListView->clearSelection();
+    UpdateSelectionButtons();
+}
+
+// ---------------------------------------------------------------------------
+// Test and Fix: on an archive chosen in a dialog while none is open
+
+void TMainFormFm::FileTestMnClick()
+{
+    OpenZipDg.Title = QStringLiteral("Test Archive");
+    OpenZipDg.FileName.clear();
+    if (!Settings.LastDirectory.isEmpty())
+        OpenZipDg.InitialDir = Settings.LastDirectory;
+    TBusySection busy(*this);
+    const QString path = Prompts::openFile(this, OpenZipDg.Title, OpenZipDg.InitialDir, OpenZipDg.Filter,
+                                           OpenZipDg.DefaultExt);
+    if (path.isEmpty())
+        return;
+    MainXz.ZipFileName = path.toStdString();
+    SetStatusText(QStringLiteral("Testing archive ") + path);
+    TestInProgress = true;
+    const int result = MainXz.Test();
+    TestInProgress = false;
+    if (result == 0)
+        Prompts::message(this, BoxKind::Information, {}, QStringLiteral("All files in the archive are OK."),
+                         BoxButtons::Ok);
+    else if (result == 40)
+        Prompts::message(this, BoxKind::Information, {},
+                         QStringLiteral("All files tested in the archive are OK.\n(Some files were skipped)"),
+                         BoxButtons::Ok);
+    else
+        ReportResult(result, QStringLiteral("testing"));
+    MainXz.ZipFileName.clear();
+}
+
+void TMainFormFm::FixNormal1Click()
+{
+    ClearMultidiskMode();
+    FixArchive(0);
+}
+
+void TMainFormFm::FixAgressive1Click()
+{
+    ClearMultidiskMode();
+    FixArchive(1);
+}
+
+void TMainFormFm::FixArchive(int mode)
+{
+    OpenZipDg.Title = QStringLiteral("Fix Archive");
+    OpenZipDg.FileName.clear();
+    if (!Settings.LastDirectory.isEmpty())
+        OpenZipDg.InitialDir = Settings.LastDirectory;
+    TBusySection busy(*this);
+    const QString path = Prompts::openFile(this, OpenZipDg.Title, OpenZipDg.InitialDir, OpenZipDg.Filter,
+                                           OpenZipDg.DefaultExt);
+    if (path.isEmpty())
+        return;
+    MainXz.ZipFileName = path.toStdString();
+    const int result = MainXz.Fix(mode == 1);
+    if (result == 0)
+        Prompts::message(this, BoxKind::Information, {}, QStringLiteral("The specified Zip file has been fixed."),
+                         BoxButtons::Ok);
+    else if (result == 110)
+        Prompts::message(this, BoxKind::Information, {},
+                         QStringLiteral("The specified Zip file is too corrupted to be fixed."), BoxButtons::Ok);
+    else
+        ReportResult(result, QStringLiteral("fixing"));
+    MainXz.ZipFileName.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Multidisk mode (not saved: it starts off at every start)
+
+void TMainFormFm::OptionsMnClick()
+{
+    MultidiskmodeMn->setChecked(MainXz.MultidiskMode);
+}
+
+void TMainFormFm::MultidiskmodeMnClick()
+{
+    MainXz.MultidiskMode = !MainXz.MultidiskMode;
+    MultidiskmodeMn->setChecked(MainXz.MultidiskMode);
+}
+
+void TMainFormFm::ClearMultidiskMode()
+{
+    MainXz.MultidiskMode = false;
+    MultidiskmodeMn->setChecked(false);
+}
+
+} // namespace quorvane

@@ -1,0 +1,59 @@
+#include "TextViewer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace quorvane {
+
+TTextViewer* TTextViewer::showFile(QWidget* parent, const QString& path)
+{
+    auto* viewer = new TTextViewer(parent);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->load(path);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
+
+TTextViewer::TTextViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_edit(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("TextViewer"));
+    m_edit->setObjectName(QStringLiteral("TextViewerText"));
+    m_edit->setReadOnly(true);
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    resize(640, 480);
+}
+
+bool TTextViewer::load(const QString& path)
+{
+    m_path = path;
+    setWindowTitle(QFileInfo(path).fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_edit->setPlainText(QStringLiteral("The file ") + path + QStringLiteral(" cannot be read."));
+        return false;
+    }
+    const QByteArray bytes = file.read(MaxShownBytes);
+    // Invalid UTF-8 becomes replacement characters; NUL bytes would cut the text short.
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QChar(u'\0'), QChar(0xFFFD));
+    if (!file.atEnd())
+        text += QStringLiteral("\n\n[Only the first %1 MB of the file are shown.]").arg(MaxShownBytes / (1024 * 1024));
+    m_edit->setPlainText(text);
+    return true;
+}
+
+QString TTextViewer::text() const
+{
+    return m_edit->toPlainText();
+}
+
+} // namespace quorvane

@@ -1,0 +1,32 @@
+#pragma once
+// The program's own plain-text window: a read-only view of a file, used when no
+// program of the desktop opens a viewed entry. It needs nothing outside the program,
+// so viewing always shows something.
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace quorvane {
+
+class TTextViewer : public QWidget {
+    Q_OBJECT
+public:
+    // Largest part of a file that is shown; the rest is left out with a note.
+    static constexpr qint64 MaxShownBytes = 16 * 1024 * 1024;
+
+    // Opens a new viewer window on path (deleted when it closes) and returns it.
+    static TTextViewer* showFile(QWidget* parent, const QString& path);
+
+    explicit TTextViewer(QWidget* parent = nullptr);
+    // Loads path; false when it cannot be read (the window then says so).
+    bool load(const QString& path);
+    QString text() const;
+    const QString& path() const { return m_path; }
+
+private:
+    QPlainTextEdit* m_edit;
+    QString m_path;
+};
+
+} // namespace quorvane

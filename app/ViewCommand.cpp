@@ -1,0 +1,97 @@
+// Viewing an entry: it is extracted into the temporary folder and opened with the
+// desktop's program for its type, or in the program's own text window when there is
+// none. Also the double-click action on the entry list.
+
+#include "MainFormFm.h"
+
+#include "FileOpener.h"
+#include "EntryListModel.h"
+#include "Funcs.h"
+#include "PathParts.h"
+#include "TextViewer.h"
+
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace quorvane {
+
+namespace {
+
+// The engine's policy for a setting value; the current policy for any other value.
+engine::TZipOverwrite overwritePolicy(int setting, engine::TZipOverwrite current)
+{
+    switch (setting) {
+    case 0: return engine::zowNever;
+    case 1: return engine::zowAlways;
+    case 2: return engine::zowAsk;
+    default: return current;
+    }
+}
+
+// Puts the extraction settings back however the view ends.
+class TViewSettingsGuard {
+public:
+    explicit TViewSettingsGuard(TMainFormFm& form)
+        : m_form(form), m_extractPath(form.Settings.ExtractPath), m_overwrite(form.MainXz.Overwrite)
+    {
+    }
+    ~TViewSettingsGuard()
+    {
+        m_form.Settings.ExtractPath = m_extractPath;
+        m_form.MainXz.Overwrite = overwritePolicy(m_form.Settings.Overwrite, m_overwrite);
+    }
+    TViewSettingsGuard(const TViewSettingsGuard&) = delete;
+    TViewSettingsGuard& operator=(const TViewSettingsGuard&) = delete;
+
+private:
+    TMainFormFm& m_form;
+    bool m_extractPath;
+    engine::TZipOverwrite m_overwrite;
+};
+
+} // namespace
+
+void TMainFormFm::SpdBtnView1Click()
+{
+    const QModelIndexList rows = ListView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int first = std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+                          return a.row() < b.row();
+                      })->row();
+    const QString name = FileNamePart(ListModel->pathText(first));
+
+    QString folder = TextLeft(Settings.TempFolder.isEmpty() ? QDir::tempPath() : Settings.TempFolder, 255);
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const QString target = TextLeft(folder + QLatin1Char('/') + name, 255);
+
+    {
+        TViewSettingsGuard restore(*this);
+        // Without stored folders, and over an older copy of the same name without a question.
+        Settings.ExtractPath = false;
+        MainXz.Overwrite = engine::zowAlways;
+        ResultNonZero = false;
+        ExtractFiles(folder);
+    }
+    if (ResultNonZero)
+        return;   // ReportResult has said what went wrong
+    TempFiles.append(target);
+    if (!platform::FileOpener::open(target))
+        TTextViewer::showFile(this, target);
+}
+
+void TMainFormFm::ListViewDblClick()
+{
+    switch (Settings.MouseAction) {
+    case 0: SpdBtnView1Click(); break;
+    case 1: EditExtractMnClick(); break;
+    case 2: EditDeleteMnClick(); break;
+    default: break;
+    }
+}
+
+} // namespace quorvane
