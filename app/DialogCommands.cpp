@@ -1,5 +1,6 @@
-// Handlers whose commands are still being written. Each one is deleted from this
-// file as its real body lands in the command's own source file.
+// The configuration dialog, the archive browser, the archive information and comment
+// dialogs, the program group dialog and the help commands are not built yet: their
+// menu items and buttons are in place and do nothing until those windows land.
 
 #include "MainFormFm.h"
 
