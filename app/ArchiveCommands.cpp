@@ -117,15 +117,24 @@ void TMainFormFm::FileNewMnClick()
     UpdateArchiveButtons();
 }
 
-void TMainFormFm::FileOpenMnClick()
+void TMainFormFm::SetUpOpenZipDg(const QString& title)
 {
-    OpenZipDg.Title = QStringLiteral("Open Archive");
+    OpenZipDg.Title = title;
     OpenZipDg.FileName.clear();
     if (!Settings.LastDirectory.isEmpty())
         OpenZipDg.InitialDir = Settings.LastDirectory;
+}
+
+QString TMainFormFm::ShowOpenZipDg()
+{
+    return Prompts::openFile(this, OpenZipDg.Title, OpenZipDg.InitialDir, OpenZipDg.Filter, OpenZipDg.DefaultExt);
+}
+
+void TMainFormFm::FileOpenMnClick()
+{
+    SetUpOpenZipDg(QStringLiteral("Open Archive"));
     TBusySection busy(*this);
-    const QString path = Prompts::openFile(this, OpenZipDg.Title, OpenZipDg.InitialDir, OpenZipDg.Filter,
-                                           OpenZipDg.DefaultExt);
+    const QString path = ShowOpenZipDg();
     if (path.isEmpty())
         return;
     Settings.LastDirectory = TextLeft(DirectoryPart(path), kTextField);

@@ -51,6 +51,11 @@ QString ioErrorText(int error)
 
 } // namespace
 
+bool TMainFormFm::ConfirmationDeclined(const QString& question)
+{
+    return Prompts::message(this, BoxKind::Confirmation, {}, question, BoxButtons::YesNo) == Answer::No;
+}
+
 // ---------------------------------------------------------------------------
 // Menu enabling
 
@@ -92,12 +97,8 @@ void TMainFormFm::PopupMenu1Popup()
 void TMainFormFm::EditAddMnClick()
 {
     if (Settings.ConfirmAdd) {
-        const Answer answer = Prompts::message(
-            this, BoxKind::Confirmation, {},
-            QStringLiteral("You are about to Add one or more files to the ") + zipFileName() +
-                QStringLiteral(" Archive file.  Are you sure you want to do this?"),
-            BoxButtons::YesNo);
-        if (answer == Answer::No)
+        if (ConfirmationDeclined(QStringLiteral("You are about to Add one or more files to the ") + zipFileName() +
+                                 QStringLiteral(" Archive file.  Are you sure you want to do this?")))
             return;
     }
     TBusySection busy(*this);
@@ -153,12 +154,9 @@ void TMainFormFm::EditDeleteMnClick()
     if (!ListView->selectionModel()->hasSelection())
         return;
     if (Settings.ConfirmRemove) {
-        const Answer answer = Prompts::message(
-            this, BoxKind::Confirmation, {},
-            QStringLiteral("You have chosen to Remove the selected file(s) from the ") + zipFileName() +
-                QStringLiteral(" Archive file.  Are you sure you want to do this?"),
-            BoxButtons::YesNo);
-        if (answer == Answer::No)
+        if (ConfirmationDeclined(QStringLiteral("You have chosen to Remove the selected file(s) from the ") +
+                                 zipFileName() +
+                                 QStringLiteral(" Archive file.  Are you sure you want to do this?")))
             return;
     }
     TBusySection busy(*this);
@@ -179,13 +177,9 @@ void TMainFormFm::EditExtractMnClick()
     }
     const QString folder = QDir::currentPath();
     if (ListView->selectionModel()->hasSelection() && Settings.ConfirmExtract) {
-        const Answer answer = Prompts::message(
-            this, BoxKind::Confirmation, {},
-            QStringLiteral("You are about to Extract the selected file(s) from the ") + zipFileName() +
-                QStringLiteral(" Archive file.  The file(s) will be created on ") +
-                QStringLiteral("your disk drive.  Are you sure you want to do this?"),
-            BoxButtons::YesNo);
-        if (answer == Answer::No)
+        if (ConfirmationDeclined(QStringLiteral("You are about to Extract the selected file(s) from the ") +
+                                 zipFileName() + QStringLiteral(" Archive file.  The file(s) will be created on ") +
+                                 QStringLiteral("your disk drive.  Are you sure you want to do this?")))
             return;
     }
     const QString chosen = Prompts::chooseFolder(this, QStringLiteral("Extract To"), folder);
@@ -257,13 +251,9 @@ void TMainFormFm::DeselectAll2Click()
 
 void TMainFormFm::FileTestMnClick()
 {
-    OpenZipDg.Title = QStringLiteral("Test Archive");
-    OpenZipDg.FileName.clear();
-    if (!Settings.LastDirectory.isEmpty())
-        OpenZipDg.InitialDir = Settings.LastDirectory;
+    SetUpOpenZipDg(QStringLiteral("Test Archive"));
     TBusySection busy(*this);
-    const QString path = Prompts::openFile(this, OpenZipDg.Title, OpenZipDg.InitialDir, OpenZipDg.Filter,
-                                           OpenZipDg.DefaultExt);
+    const QString path = ShowOpenZipDg();
     if (path.isEmpty())
         return;
     MainXz.ZipFileName = path.toStdString();
@@ -297,13 +287,9 @@ void TMainFormFm::FixAgressive1Click()
 
 void TMainFormFm::FixArchive(int mode)
 {
-    OpenZipDg.Title = QStringLiteral("Fix Archive");
-    OpenZipDg.FileName.clear();
-    if (!Settings.LastDirectory.isEmpty())
-        OpenZipDg.InitialDir = Settings.LastDirectory;
+    SetUpOpenZipDg(QStringLiteral("Fix Archive"));
     TBusySection busy(*this);
-    const QString path = Prompts::openFile(this, OpenZipDg.Title, OpenZipDg.InitialDir, OpenZipDg.Filter,
-                                           OpenZipDg.DefaultExt);
+    const QString path = ShowOpenZipDg();
     if (path.isEmpty())
         return;
     MainXz.ZipFileName = path.toStdString();

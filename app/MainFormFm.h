@@ -231,6 +231,11 @@ private:
     void FormClose();
     void FormDestroy();
     void retryPendingClose();
+    // OpenZipDg under `title`, its file name cleared, starting at LastDirectory when set.
+    void SetUpOpenZipDg(const QString& title);
+    QString ShowOpenZipDg();
+    // A Yes/No confirmation box; true only when the answer is No.
+    bool ConfirmationDeclined(const QString& question);
     QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                       int helpContext, const QKeySequence& shortcut, void (TMainFormFm::*handler)(),
                       bool guarded = true);
