@@ -23,7 +23,7 @@ using read::le32;
 using read::le64;
 
 constexpr std::size_t kScanChunk = 4u << 20;
-constexpr std::size_t kMaxLocalHeader = read::kLocalHeaderSize + 0xffff + 0xffff;
+constexpr std::size_t kMaxLocalHeader = kLocalHeaderSize + 0xffff + 0xffff;
 
 // Finds where the data of a local entry with a data descriptor ends, by the descriptor
 // whose compressed size matches the distance it lies from the data's start. Fills the
@@ -37,7 +37,7 @@ std::size_t findDescriptor(read::ArchiveReader& reader, uint64_t dataStart, uint
         if (!reader.readAt(0, base, chunk.data(), size))
             return 0;
         for (std::size_t i = 0; i + 16 <= size; ++i) {
-            if (le32(chunk.data() + i) != read::kDataDescriptorSig)
+            if (le32(chunk.data() + i) != kDataDescriptorSig)
                 continue;
             const uint64_t packed = base + i - dataStart;
             const uint8_t* d = chunk.data() + i;
@@ -108,7 +108,7 @@ int Fixer::scanLocalHeaders()
     std::vector<uint8_t> chunk;
     std::vector<uint8_t> header;
     uint64_t pos = 0;
-    while (pos + read::kLocalHeaderSize <= fileSize) {
+    while (pos + kLocalHeaderSize <= fileSize) {
         if (m_engine.checkAbortThrottled())
             return ZR_ABORTED;
         const std::size_t size = static_cast<std::size_t>(std::min<uint64_t>(kScanChunk, fileSize - pos));
@@ -118,7 +118,7 @@ int Fixer::scanLocalHeaders()
         std::size_t i = 0;
         uint64_t next = pos + (size > 3 ? size - 3 : size);
         for (; i + 4 <= size; ++i) {
-            if (le32(chunk.data() + i) != read::kLocalHeaderSig)
+            if (le32(chunk.data() + i) != kLocalHeaderSig)
                 continue;
             const uint64_t at = pos + i;
             header.resize(static_cast<std::size_t>(std::min<uint64_t>(kMaxLocalHeader, fileSize - at)));

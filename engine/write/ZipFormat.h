@@ -2,18 +2,14 @@
 // Signatures, limits and little-endian helpers of the ZIP container, as the writer
 // needs them.
 
+#include "ZipRecords.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace quorvane::engine::write {
 
-constexpr uint32_t kLocalHeaderSig = 0x04034b50;
-constexpr uint32_t kCentralHeaderSig = 0x02014b50;
-constexpr uint32_t kEndSig = 0x06054b50;
-constexpr uint32_t kZip64EndSig = 0x06064b50;
-constexpr uint32_t kZip64LocatorSig = 0x07064b50;
-constexpr uint32_t kDataDescriptorSig = 0x08074b50;
 constexpr uint32_t kSplitMarker = 0x08074b50;        // first bytes of a split set
 constexpr uint32_t kOneVolumeSplitMarker = 0x30304b50;  // "PK00": a split write that fit in one volume
 
@@ -29,12 +25,6 @@ constexpr uint16_t kFlagDataDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 
 constexpr uint16_t kMadeByUnix = (3 << 8) | 63;   // Unix, format version 6.3
-
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kCentralHeaderSize = 46;
-constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kZip64EndSize = 56;
-constexpr std::size_t kZip64LocatorSize = 20;
 
 class ByteBuffer {
 public:

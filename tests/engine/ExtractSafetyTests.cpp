@@ -35,8 +35,9 @@ TEST_P(HostileNames, StayInsideOrSkipWithReasonSeven)
     // Nothing was written outside the destination.
     for (const auto& item : fs::recursive_directory_iterator(work.path())) {
         const std::string path = item.path().string();
-        if (item.is_regular_file() && path.find("/dest/") == std::string::npos)
+        if (item.is_regular_file() && path.find("/dest/") == std::string::npos) {
             EXPECT_TRUE(path.ends_with(".zip") || path.ends_with(".py")) << "written outside: " << path;
+        }
     }
     if (c.safe) {
         EXPECT_EQ(rc, 0);

@@ -58,8 +58,9 @@ TEST(ReadDamage, FlippedDataFailsTestWithReasonTwoOrSix)
     RecordingEngine after;
     EXPECT_EQ(testArchive(f.archive, after), 0);
     EXPECT_EQ(after.tested.size(), 3u);
-    if (haveTool("unzip"))
+    if (haveTool("unzip")) {
         EXPECT_EQ(run("unzip -tq " + shellQuote(f.archive.string())).exitCode, 0);
+    }
 }
 
 struct CutCase {
