@@ -3,6 +3,7 @@
 
 #include "MainFormFm.h"
 
+#include "ResultCodes.h"
 #include "StatusBar.h"
 
 #include <QProgressBar>
@@ -20,16 +21,6 @@ QString quoted(const std::string& name)
 {
     return QLatin1Char('"') + QString::fromStdString(name) + QLatin1Char('"');
 }
-
-const char* const kSkipReasons[] = {
-    "file not found.",
-    "unknown compression.",
-    "CRC does not check out.",
-    "file is already up to date.",
-    "unable to open file.",
-    "invalid or no password to decrypt file.",
-    "file's compressed data is corrupted.",
-};
 
 } // namespace
 
@@ -101,8 +92,7 @@ void TMainFormFm::MainXzSkippingFile(engine::TZipEngine&, const engine::TZipSkip
     QString text = TestInProgress
                        ? QStringLiteral("File ") + quoted(Skipping.FileName) + QStringLiteral(" failed test: ")
                        : QStringLiteral("Skipping ") + quoted(Skipping.FileName) + QStringLiteral(", ");
-    if (Skipping.Reason < std::size(kSkipReasons))
-        text += QString::fromLatin1(kSkipReasons[Skipping.Reason]);
+    text += QString::fromLatin1(engine::skipReasonText(Skipping.Reason));
     Prompts::message(this, BoxKind::Warning, {}, text, BoxButtons::Ok);
     ProgressBar2->setValue(0);
 }

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ResultCodes.h"
 #include "ZipEngine.h"
 
 #include <cstdio>
@@ -81,12 +82,7 @@ void wireEvents(TZipEngine& engine, bool verbose)
     engine.OnDeleting = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Deleting \"%s\".\n", n.c_str()); };
     engine.OnFixing = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Fixing \"%s\".\n", n.c_str()); };
     engine.OnSkippingFile = [](TZipEngine&, const engine::TZipSkipping& s) {
-        static const char* const reasons[] = {
-            "file not found.", "unknown compression.", "CRC does not check out.",
-            "file is already up to date.", "unable to open file.",
-            "invalid or no password to decrypt file.", "file's compressed data is corrupted.",
-        };
-        std::fprintf(stderr, "Skipping \"%s\", %s\n", s.FileName.c_str(), s.Reason < 7 ? reasons[s.Reason] : "");
+        std::fprintf(stderr, "Skipping \"%s\", %s\n", s.FileName.c_str(), engine::skipReasonText(s.Reason));
     };
 }
 

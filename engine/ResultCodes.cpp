@@ -1,5 +1,7 @@
 #include "ResultCodes.h"
 
+#include <iterator>
+
 namespace quorvane::engine {
 
 ResultReport describeResult(int code, const std::string& verb)
@@ -49,6 +51,21 @@ ResultReport describeResult(int code, const std::string& verb)
         break;
     }
     return r;
+}
+
+const char* skipReasonText(unsigned reason)
+{
+    static const char* const texts[] = {
+        "file not found.",
+        "unknown compression.",
+        "CRC does not check out.",
+        "file is already up to date.",
+        "unable to open file.",
+        "invalid or no password to decrypt file.",
+        "file's compressed data is corrupted.",
+        "its name or link leads outside the extraction folder.",
+    };
+    return reason < std::size(texts) ? texts[reason] : "";
 }
 
 } // namespace quorvane::engine

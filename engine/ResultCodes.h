@@ -44,4 +44,8 @@ struct ResultReport {
 
 ResultReport describeResult(int code, const std::string& verb);
 
+// The text told after the name of a skipped file, by TZipSkipReason; "" for a reason
+// the engine does not give.
+const char* skipReasonText(unsigned reason);
+
 } // namespace quorvane::engine

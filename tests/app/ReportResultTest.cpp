@@ -130,8 +130,9 @@ TEST_F(MainWindowTest, SkippedFilesAreWordedByTheRunningCommand)
         {false, 0, "Skipping \"a.txt\", file not found."},
         {false, 5, "Skipping \"a.txt\", invalid or no password to decrypt file."},
         {false, 6, "Skipping \"a.txt\", file's compressed data is corrupted."},
-        {false, 7, "Skipping \"a.txt\", "},
-        {true, 7, "File \"a.txt\" failed test: "},
+        {false, 7, "Skipping \"a.txt\", its name or link leads outside the extraction folder."},
+        {false, 8, "Skipping \"a.txt\", "},
+        {true, 8, "File \"a.txt\" failed test: "},
     };
     for (const Case& c : cases) {
         platform::Prompts::clearAsked();
