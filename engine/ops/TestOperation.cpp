@@ -17,8 +17,12 @@ namespace quorvane::engine::ops {
 
 namespace {
 
-// How far the workers may run ahead of the events.
+// How far the workers may run ahead of the events, and how much one worker takes at a
+// time: whole batches keep the hand-overs (and the thread wake-ups) few when the
+// entries are tiny, and a byte limit keeps large entries spread over the workers.
 constexpr std::size_t kLead = 512;
+constexpr std::size_t kBatchEntries = 32;
+constexpr uint64_t kBatchBytes = 1u << 20;
 
 class ParallelChecker {
 public:
@@ -40,9 +44,15 @@ public:
     bool outcome(std::size_t k, CheckOutcome& out)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_consumed = k;
-        m_progress.notify_all();
-        m_ready.wait(lock, [&] { return m_done[k] != 0; });
+        if (k % kBatchEntries == 0) {
+            m_consumed = k;   // the workers may run further ahead now
+            m_progress.notify_all();
+        }
+        if (m_done[k] == 0) {
+            m_callerWaits = true;
+            m_ready.wait(lock, [&] { return m_done[k] != 0; });
+            m_callerWaits = false;
+        }
         out = m_results[k];
         return m_done[k] == 1;
     }
@@ -63,31 +73,46 @@ private:
     {
         read::ArchiveReader own;
         const bool opened = own.openSibling(m_reader) == ZR_OK;
+        std::vector<std::pair<CheckOutcome, uint8_t>> batch;
+        std::vector<uint8_t> content;
         for (;;) {
-            std::size_t k;
+            std::size_t first, last;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_progress.wait(lock, [&] { return m_stopping || m_next >= m_order.size() || m_next < m_consumed + kLead; });
                 if (m_stopping || m_next >= m_order.size())
                     return;
-                k = m_next++;
+                first = last = m_next;
+                const std::size_t end = std::min(m_order.size(), m_consumed + kLead);
+                uint64_t bytes = 0;
+                while (last < end && last - first < kBatchEntries && bytes < kBatchBytes)
+                    bytes += m_reader.entries()[m_order[last++]].compressedSize;
+                m_next = last;
             }
-            const ZipEntry& entry = m_reader.entries()[m_order[k]];
-            CheckOutcome result;
-            uint8_t state = 2;   // left to the caller
-            if (opened && entry.uncompressedSize <= kWholeEntryLimit) {
-                std::vector<uint8_t> content;
-                TZipSkipReason why = zsrCorrupt;
-                result.good = own.readWhole(entry, m_password, content, why);
-                result.reason = why;
-                state = 1;
+            batch.clear();
+            for (std::size_t k = first; k < last; ++k) {
+                const ZipEntry& entry = m_reader.entries()[m_order[k]];
+                CheckOutcome result;
+                uint8_t state = 2;   // left to the caller
+                if (opened && entry.uncompressedSize <= kWholeEntryLimit) {
+                    TZipSkipReason why = zsrCorrupt;
+                    result.good = own.readWhole(entry, m_password, content, why);
+                    result.reason = why;
+                    state = 1;
+                }
+                batch.emplace_back(result, state);
             }
+            bool wake;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                m_results[k] = result;
-                m_done[k] = state;
+                for (std::size_t k = first; k < last; ++k) {
+                    m_results[k] = batch[k - first].first;
+                    m_done[k] = batch[k - first].second;
+                }
+                wake = m_callerWaits;
             }
-            m_ready.notify_all();
+            if (wake)
+                m_ready.notify_all();
         }
     }
 
@@ -101,6 +126,7 @@ private:
     std::condition_variable m_ready, m_progress;
     std::size_t m_next = 0;
     std::size_t m_consumed = 0;
+    bool m_callerWaits = false;
     bool m_stopping = false;
 };
 
