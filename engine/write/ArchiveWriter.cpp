@@ -11,53 +11,42 @@ namespace quorvane::engine::write {
 
 namespace {
 
-struct ExtraRecord {
-    uint16_t id;
-    std::vector<uint8_t> data;
-};
-
-std::vector<ExtraRecord> parseExtra(const std::vector<uint8_t>& extra)
+// Calls fn(id, record, dataSize) for each whole record of an extra field, where
+// `record` points at the record's 4-byte head. A damaged tail is dropped.
+template <class Fn>
+void forEachExtraRecord(const std::vector<uint8_t>& extra, Fn fn)
 {
-    std::vector<ExtraRecord> records;
     std::size_t pos = 0;
     while (pos + 4 <= extra.size()) {
-        const uint16_t id = static_cast<uint16_t>(extra[pos] | (extra[pos + 1] << 8));
-        const std::size_t len = static_cast<std::size_t>(extra[pos + 2] | (extra[pos + 3] << 8));
+        const uint8_t* record = extra.data() + pos;
+        const uint16_t id = static_cast<uint16_t>(record[0] | (record[1] << 8));
+        const std::size_t len = static_cast<std::size_t>(record[2] | (record[3] << 8));
         if (pos + 4 + len > extra.size())
-            break;   // a damaged tail is dropped
-        records.push_back({id, std::vector<uint8_t>(extra.begin() + static_cast<long>(pos + 4),
-                                                    extra.begin() + static_cast<long>(pos + 4 + len))});
+            break;
+        fn(id, record, len);
         pos += 4 + len;
     }
-    return records;
 }
 
-void appendRecord(ByteBuffer& out, uint16_t id, const std::vector<uint8_t>& data)
+// Appends the extra records kept from the central extra field, without its ZIP64
+// record (the writer makes its own). For the local header the extended timestamp
+// keeps only the modification time.
+void appendKeptExtra(ByteBuffer& out, const ZipEntry& entry, bool local)
 {
-    out.u16(id);
-    out.u16(static_cast<uint16_t>(data.size()));
-    out.bytes(data);
-}
-
-// Extra records kept from the central extra field, without its ZIP64 record. For
-// the local header the extended timestamp keeps only the modification time.
-ByteBuffer keptExtra(const ZipEntry& entry, bool local)
-{
-    ByteBuffer out;
-    for (const auto& r : parseExtra(entry.centralExtra)) {
-        if (r.id == kExtraZip64)
-            continue;
-        if (r.id == kExtraTimestamp && local) {
-            if (r.data.size() >= 5 && (r.data[0] & 1)) {
-                std::vector<uint8_t> ts(r.data.begin(), r.data.begin() + 5);
-                ts[0] = 1;
-                appendRecord(out, r.id, ts);
+    forEachExtraRecord(entry.centralExtra, [&](uint16_t id, const uint8_t* record, std::size_t len) {
+        if (id == kExtraZip64)
+            return;
+        if (id == kExtraTimestamp && local) {
+            if (len >= 5 && (record[4] & 1)) {
+                out.u16(id);
+                out.u16(5);
+                out.u8(1);
+                out.bytes(record + 5, 4);
             }
-            continue;
+            return;
         }
-        appendRecord(out, r.id, r.data);
-    }
-    return out;
+        out.bytes(record, 4 + len);
+    });
 }
 
 uint16_t versionNeeded(const ZipEntry& entry, bool zip64)
@@ -118,7 +107,7 @@ int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
         extra.u64(entry.uncompressedSize);
         extra.u64(entry.compressedSize);
     }
-    extra.bytes(keptExtra(entry, true).data());
+    appendKeptExtra(extra, entry, true);
     if (extra.size() > kMax16 || entry.rawName.size() > kMax16)
         return ZR_GENERIC;
 
@@ -240,9 +229,10 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
     uint64_t onLastDisk = 0;     // directory records on the volume of the last one
     uint32_t recordVolume = m_out.volume();
     bool first = true;
+    ByteBuffer z64, extra, c;   // reused: a directory may hold millions of records
     for (const ZipEntry& e : entries) {
         const std::string& name = e.rawName.empty() ? e.name : e.rawName;
-        ByteBuffer z64;
+        z64.clear();
         if (e.uncompressedSize >= kMax32)
             z64.u64(e.uncompressedSize);
         if (e.compressedSize >= kMax32)
@@ -251,18 +241,18 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
             z64.u64(e.localHeaderOffset);
         if (e.diskStart >= kMax16)
             z64.u32(e.diskStart);
-        ByteBuffer extra;
+        extra.clear();
         if (z64.size()) {
             extra.u16(kExtraZip64);
             extra.u16(static_cast<uint16_t>(z64.size()));
             extra.bytes(z64.data());
         }
-        extra.bytes(keptExtra(e, false).data());
+        appendKeptExtra(extra, e, false);
         const std::size_t commentSize = std::min<std::size_t>(e.comment.size(), kMax16);
         if (extra.size() > kMax16 || name.size() > kMax16)
             return ZR_GENERIC;
 
-        ByteBuffer c;
+        c.clear();
         c.u32(kCentralHeaderSig);
         c.u16(e.versionMadeBy ? e.versionMadeBy : kMadeByUnix);
         c.u16(versionNeeded(e, z64.size() != 0));
@@ -386,15 +376,15 @@ void ArchiveWriter::setModificationTime(ZipEntry& entry, int64_t unixSeconds)
     }
     // Replace any extended timestamp with one holding this time.
     ByteBuffer extra;
-    for (const auto& r : parseExtra(entry.centralExtra)) {
-        if (r.id != kExtraTimestamp)
-            appendRecord(extra, r.id, r.data);
-    }
+    forEachExtraRecord(entry.centralExtra, [&](uint16_t id, const uint8_t* record, std::size_t len) {
+        if (id != kExtraTimestamp)
+            extra.bytes(record, 4 + len);
+    });
     if (unixSeconds >= INT32_MIN && unixSeconds <= UINT32_MAX) {
-        ByteBuffer ts;
-        ts.u8(1);
-        ts.u32(static_cast<uint32_t>(unixSeconds));
-        appendRecord(extra, kExtraTimestamp, ts.data());
+        extra.u16(kExtraTimestamp);
+        extra.u16(5);
+        extra.u8(1);
+        extra.u32(static_cast<uint32_t>(unixSeconds));
     }
     entry.centralExtra = std::move(extra.data());
 }

@@ -31,13 +31,14 @@ public:
     void u8(uint8_t v) { m_bytes.push_back(v); }
     void u16(uint16_t v)
     {
-        u8(static_cast<uint8_t>(v));
-        u8(static_cast<uint8_t>(v >> 8));
+        const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+        bytes(b, 2);
     }
     void u32(uint32_t v)
     {
-        u16(static_cast<uint16_t>(v));
-        u16(static_cast<uint16_t>(v >> 16));
+        const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                              static_cast<uint8_t>(v >> 24)};
+        bytes(b, 4);
     }
     void u64(uint64_t v)
     {
@@ -51,6 +52,7 @@ public:
     }
     void bytes(const std::string& s) { bytes(s.data(), s.size()); }
     void bytes(const std::vector<uint8_t>& v) { bytes(v.data(), v.size()); }
+    void clear() { m_bytes.clear(); }
     std::vector<uint8_t>& data() { return m_bytes; }
     const std::vector<uint8_t>& data() const { return m_bytes; }
     std::size_t size() const { return m_bytes.size(); }
