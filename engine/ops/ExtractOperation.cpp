@@ -8,10 +8,13 @@
 #include "read/SafePath.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvane::engine::ops {
@@ -59,6 +62,79 @@ bool writeAll(int fd, const uint8_t* data, std::size_t size, int& err)
     }
     return true;
 }
+
+// Writes a large entry's pieces on a thread of its own, so that copying one piece into
+// the file overlaps decoding the next. One piece is in flight at a time: the caller
+// hands over a buffer and must not touch it until the next submit() or finish().
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+    ~BackgroundWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    // Waits for the piece before, then starts this one. False (with errno in `err`) when
+    // a write so far has failed.
+    bool submit(const uint8_t* data, std::size_t size, int& err)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_data == nullptr; });
+        if (m_error) {
+            err = m_error;
+            return false;
+        }
+        m_data = data;
+        m_size = size;
+        m_changed.notify_all();
+        return true;
+    }
+    // Waits for the last piece. False (with errno in `err`) when a write failed.
+    bool finish(int& err)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_data == nullptr; });
+        err = m_error;
+        return m_error == 0;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_closing || m_data != nullptr; });
+            if (m_data == nullptr)
+                return;   // closing with nothing left to write
+            const uint8_t* data = m_data;
+            const std::size_t size = m_size;
+            lock.unlock();
+            int err = 0;
+            const bool written = m_error == 0 && writeAll(m_fd, data, size, err);
+            lock.lock();
+            if (!written && m_error == 0)
+                m_error = err;
+            m_data = nullptr;
+            m_changed.notify_all();
+        }
+    }
+
+    int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+    int m_error = 0;
+    bool m_closing = false;
+    std::thread m_thread;   // last: started once the members above exist
+};
 
 struct timespec toTimespec(int64_t seconds)
 {
@@ -198,19 +274,23 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd
         return -1;
     }
     constexpr std::size_t kChunk = 1 << 20;
-    auto buffer = std::make_unique<uint8_t[]>(kChunk);
+    std::unique_ptr<uint8_t[]> buffers[2] = {std::make_unique<uint8_t[]>(kChunk), std::make_unique<uint8_t[]>(kChunk)};
+    int current = 0;
+    BackgroundWriter writer(fd);
     uint8_t lastPercent = 255;
     for (;;) {
-        const int64_t got = stream->read(buffer.get(), kChunk);
+        uint8_t* buffer = buffers[current].get();
+        const int64_t got = stream->read(buffer, kChunk);
         if (got < 0) {
             why = stream->failure();
             fatal = m_reader.operationStopper();
             return -1;
         }
         if (got == 0)
-            return 0;
-        if (!writeAll(fd, buffer.get(), static_cast<std::size_t>(got), err))
+            return writer.finish(err) ? 0 : failWrite(err);
+        if (!writer.submit(buffer, static_cast<std::size_t>(got), err))
             return failWrite(err);
+        current ^= 1;
         const auto percent = static_cast<uint8_t>(stream->produced() * 100 / entry.uncompressedSize);
         if (percent != lastPercent) {
             lastPercent = percent;

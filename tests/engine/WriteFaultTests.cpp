@@ -168,6 +168,24 @@ TEST(WriteDiskFull, Gives150AndKeepsTheOldArchive)
     }
 }
 
+// A large entry is written while the next piece is decoded; a full disk still ends
+// the extraction with 150 and leaves no partial file.
+TEST(ExtractDiskFull, LargeEntryGives150AndLeavesNothingBehind)
+{
+    TempDir tmp;
+    SmallFileSystem small(tmp / "disk", "size=4m");
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    writeFile(tmp / "large.txt", makeData(40u << 20, 5));
+    WriteRecorder maker;
+    ASSERT_EQ(maker.add(tmp / "a.zip", {tmp / "large.txt"}), 0);
+    engine::TZipEngine e;
+    e.ZipFileName = (tmp / "a.zip").string();
+    e.ExtractDirectory = (tmp / "disk").string();
+    EXPECT_EQ(e.Extract(0), 150);
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "disk"), fs::directory_iterator()), 0);
+}
+
 TEST(WriteReadOnly, ArchiveOnAReadOnlyMountGives400)
 {
     TempDir tmp;
