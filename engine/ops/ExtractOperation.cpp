@@ -29,6 +29,13 @@ public:
     ~FileDescriptor() { reset(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
     int get() const { return m_fd; }
     void reset(int fd = -1)
     {
@@ -173,9 +180,13 @@ private:
     mode_t m_umask = 022;
     std::string m_root;
     FileDescriptor m_rootFd;
-    // The folder used last, kept open: entries of one folder follow each other.
-    std::vector<std::string> m_cachedParts;
-    FileDescriptor m_cachedFd;
+    // The folders of the path used last, each kept open (m_openFolders[i] is the folder
+    // of the first i + 1 parts): entries of one folder follow each other, and the next
+    // folder usually shares most of the path, so only the parts that differ are opened.
+    std::vector<std::string> m_openParts;
+    std::vector<FileDescriptor> m_openFolders;
+    FileDescriptor m_deepFolder;   // a folder deeper than the chain keeps
+    int m_pid = ::getpid();
     std::size_t m_skipped = 0;
     unsigned m_tempCounter = 0;
     struct FolderTime {
@@ -188,7 +199,7 @@ private:
 std::string Extractor::tempName()
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, ".qvz-%d-%u.tmp", static_cast<int>(::getpid()), m_tempCounter++);
+    std::snprintf(buf, sizeof buf, ".qvz-%d-%u.tmp", m_pid, m_tempCounter++);
     return buf;
 }
 
@@ -210,36 +221,65 @@ int Extractor::skip(const std::string& name, TZipSkipReason reason)
     return m_engine.Abort ? ZR_ABORTED : ZR_OK;
 }
 
+namespace {
+
+// Opens (creating when asked) the folder `part` inside `parent`, never through a
+// symbolic link. Returns 0 or an errno; ELOOP means a symbolic link was in the way.
+int openPart(int parent, const char* part, bool create, FileDescriptor& out)
+{
+    int next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT && create) {
+        if (::mkdirat(parent, part, 0777) != 0 && errno != EEXIST)
+            return errno;
+        next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (next < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (err == ENOTDIR && ::fstatat(parent, part, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            return ELOOP;
+        return err;
+    }
+    out.reset(next);
+    return 0;
+}
+
+// Folders below this depth are opened for the moment only, so that a path of
+// thousands of parts cannot use up the process's descriptors.
+constexpr std::size_t kMaxOpenDepth = 64;
+
+} // namespace
+
 int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd)
 {
-    if (m_cachedFd.get() >= 0 && m_cachedParts.size() == count &&
-        std::equal(m_cachedParts.begin(), m_cachedParts.end(), parts.begin())) {
-        fd = m_cachedFd.get();
-        return 0;
+    std::size_t same = 0;
+    while (same < count && same < m_openParts.size() && m_openParts[same] == parts[same])
+        ++same;
+    m_openParts.resize(same);
+    m_openFolders.resize(same);
+    const std::size_t kept = std::min(count, kMaxOpenDepth);
+    for (std::size_t i = same; i < kept; ++i) {
+        FileDescriptor next;
+        const int parent = i == 0 ? m_rootFd.get() : m_openFolders[i - 1].get();
+        if (const int err = openPart(parent, parts[i].c_str(), create, next); err != 0)
+            return err;
+        m_openFolders.push_back(std::move(next));
+        m_openParts.push_back(parts[i]);
     }
-    FileDescriptor current(::dup(m_rootFd.get()));
+    fd = kept == 0 ? m_rootFd.get() : m_openFolders[kept - 1].get();
+    if (kept == count)
+        return 0;
+    FileDescriptor current(::dup(fd));
     if (current.get() < 0)
         return errno;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char* part = parts[i].c_str();
-        int next = ::openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT && create) {
-            if (::mkdirat(current.get(), part, 0777) != 0 && errno != EEXIST)
-                return errno;
-            next = ::openat(current.get(), part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        }
-        if (next < 0) {
-            const int err = errno;
-            struct stat st {};
-            if (err == ENOTDIR && ::fstatat(current.get(), part, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-                return ELOOP;
+    for (std::size_t i = kept; i < count; ++i) {
+        FileDescriptor next;
+        if (const int err = openPart(current.get(), parts[i].c_str(), create, next); err != 0)
             return err;
-        }
-        current.reset(next);
+        current = std::move(next);
     }
-    m_cachedParts.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
-    m_cachedFd.reset(current.release());
-    fd = m_cachedFd.get();
+    m_deepFolder = std::move(current);
+    fd = m_deepFolder.get();
     return 0;
 }
 
