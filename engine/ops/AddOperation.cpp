@@ -54,6 +54,7 @@ enum class Route { TempFile, InPlace, ReplaceTail, NewFile, Split };
 struct Planned {
     SourceFile file;
     bool replaces = false;
+    std::vector<std::size_t> replacedEntries;   // the old entries of the same name
 };
 
 bool hasExtendedTime(const ZipEntry& e)
@@ -94,6 +95,7 @@ private:
     int writeNewFiles();
     int writePrepared(const Planned& item, PreparedFile& prepared);
     int streamFile(const Planned& item);
+    int skipFile(const Planned& item, uint8_t reason);
     int writePieces(const uint8_t* data, std::size_t size, TZipFileStats& stats, uint64_t total, uint64_t& done);
     void announce(const Planned& item, const ZipEntry& entry);
     int complete(int rc);
@@ -202,14 +204,15 @@ int AddJob::plan()
             m_engine.raiseSkipping(f.path, zsrUpToDate);
             continue;
         }
+        std::vector<std::size_t> olds;
         if (existing) {
             // Every entry of that name goes; the new one takes their place.
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (entries[i].name == f.storedName)
-                    replaced.insert(i);
+                if (entries[i].name == f.storedName && replaced.insert(i).second)
+                    olds.push_back(i);
             }
         }
-        m_plan.push_back({std::move(f), existing});
+        m_plan.push_back({std::move(f), existing, std::move(olds)});
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!replaced.count(i))
@@ -308,12 +311,22 @@ int AddJob::writePieces(const uint8_t* data, std::size_t size, TZipFileStats& st
     return ZR_OK;
 }
 
+// A file that cannot be stored is reported and left out; the entries it was to replace
+// stay in the archive (copied unchanged after the ones written so far).
+int AddJob::skipFile(const Planned& item, uint8_t reason)
+{
+    m_engine.raiseSkipping(item.file.path, reason);
+    if (stop())
+        return ZR_ABORTED;
+    if (item.replacedEntries.empty())
+        return ZR_OK;
+    return copyEntries(m_reader, item.replacedEntries, m_writer, m_done, [this] { return stop(); });
+}
+
 int AddJob::writePrepared(const Planned& item, PreparedFile& prepared)
 {
-    if (prepared.skipReason != 0xFF) {
-        m_engine.raiseSkipping(item.file.path, prepared.skipReason);
-        return stop() ? ZR_ABORTED : ZR_OK;
-    }
+    if (prepared.skipReason != 0xFF)
+        return skipFile(item, prepared.skipReason);
     ZipEntry& entry = prepared.entry;
     announce(item, entry);
     if (stop())
@@ -342,10 +355,8 @@ int AddJob::writePrepared(const Planned& item, PreparedFile& prepared)
 int AddJob::streamFile(const Planned& item)
 {
     const int fd = ::open(item.file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        m_engine.raiseSkipping(item.file.path, errno == ENOENT ? zsrNotFound : zsrCannotOpen);
-        return stop() ? ZR_ABORTED : ZR_OK;
-    }
+    if (fd < 0)
+        return skipFile(item, errno == ENOENT ? zsrNotFound : zsrCannotOpen);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -356,10 +367,8 @@ int AddJob::streamFile(const Planned& item)
     std::unique_ptr<EntryEncryption> aes;
     if (!m_settings.password.empty()) {
         aes = std::make_unique<EntryEncryption>(m_settings.password);
-        if (!aes->ok()) {
-            m_engine.raiseSkipping(item.file.path, zsrCannotOpen);
-            return ZR_OK;
-        }
+        if (!aes->ok())
+            return skipFile(item, zsrCannotOpen);
         markAes(entry);
     }
     announce(item, entry);
@@ -412,8 +421,7 @@ int AddJob::streamFile(const Planned& item)
                 pending.clear();
                 m_writer.rewind(*m_partialFrom);
                 m_partialFrom.reset();
-                m_engine.raiseSkipping(item.file.path, zsrCannotOpen);
-                return stop() ? ZR_ABORTED : ZR_OK;
+                return skipFile(item, zsrCannotOpen);
             }
             if (n == 0)
                 break;

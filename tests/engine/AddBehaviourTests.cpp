@@ -181,6 +181,49 @@ TEST(AddSources, MissingUnreadableAndVanishingFilesAreSkipped)
     EXPECT_EQ(entryNames(tmp / "a.zip"), std::vector<std::string>{"good.txt"});
 }
 
+// A file that was to replace an entry but cannot be read leaves the entry as it was,
+// whichever way the archive is written (a new file; in place over the last entries).
+TEST(AddSources, AReplacementThatCannotBeReadKeepsTheOldEntry)
+{
+    for (const bool tempFile : {true, false}) {
+        for (const bool replacedIsLast : {true, false}) {
+            const std::string label = std::string("temp file ") + (tempFile ? "on" : "off") +
+                                      (replacedIsLast ? ", last entry" : ", first entry");
+            TempDir tmp;
+            const fs::path archive = tmp / "a.zip";
+            writeFile(tmp / "old.txt", "old content");
+            writeFile(tmp / "keep.txt", "kept");
+            {
+                WriteRecorder first;
+                const std::vector<fs::path> order = replacedIsLast
+                                                        ? std::vector<fs::path>{tmp / "keep.txt", tmp / "old.txt"}
+                                                        : std::vector<fs::path>{tmp / "old.txt", tmp / "keep.txt"};
+                ASSERT_EQ(first.add(archive, order), 0) << label;
+            }
+            writeFile(tmp / "old.txt", "new content that never arrives");
+            writeFile(tmp / "fresh.txt", "fresh");
+            WriteRecorder rec;
+            rec.engine.UseTempFile = tempFile;
+            bool removed = false;
+            rec.engine.ProcessMessages = [&] {
+                if (!removed)
+                    removed = fs::remove(tmp / "old.txt");
+            };
+            ASSERT_EQ(rec.add(archive, {tmp / "old.txt", tmp / "fresh.txt"}), 0) << label;
+            EXPECT_EQ(rec.skipReasonOf((tmp / "old.txt").string()), 0) << label;
+            const auto back = readBack(archive);
+            ASSERT_EQ(back.size(), 3u) << label;
+            EXPECT_EQ(back.at("old.txt").content, "old content") << label;
+            EXPECT_EQ(back.at("keep.txt").content, "kept") << label;
+            EXPECT_EQ(back.at("fresh.txt").content, "fresh") << label;
+            if (haveTool("unzip")) {
+                const CommandResult r = run("unzip -tq " + shellQuote(archive.string()));
+                EXPECT_EQ(r.exitCode, 0) << label << ": " << r.output;
+            }
+        }
+    }
+}
+
 TEST(AddSources, NothingToStoreCreatesNoArchive)
 {
     TempDir tmp;

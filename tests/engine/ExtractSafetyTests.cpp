@@ -247,6 +247,30 @@ TEST(ExtractSafety, FlatExtractionAndSelectedNames)
     EXPECT_EQ(r.extracted[0].FileName, "a/b/one.txt");
 }
 
+// Folders are kept open along the path of the last entry; paths that share only a
+// part of it, and paths deeper than the open chain, still land where they belong.
+TEST(ExtractSafety, NeighbouringAndVeryDeepFolders)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "deep.zip";
+    pythonZip(archive, "deep = b'/'.join([b'd'] * 90) + b'/deep.txt'\n"
+                       "open(p, 'wb').write(build([{'name': b'a/b/c/1.txt', 'data': b'1'}, {'name': b'a/b/2.txt', 'data': b'2'},"
+                       " {'name': b'a/x/c/3.txt', 'data': b'3'}, {'name': deep, 'data': b'deep'}, {'name': b'a/b/c/4.txt', 'data': b'4'}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = (work / "out").string();
+    EXPECT_EQ(r.engine.Extract(0), 0);
+    EXPECT_EQ(readFile(work / "out/a/b/c/1.txt"), "1");
+    EXPECT_EQ(readFile(work / "out/a/b/2.txt"), "2");
+    EXPECT_EQ(readFile(work / "out/a/x/c/3.txt"), "3");
+    EXPECT_EQ(readFile(work / "out/a/b/c/4.txt"), "4");
+    fs::path deep = work / "out";
+    for (int i = 0; i < 90; ++i)
+        deep /= "d";
+    EXPECT_EQ(readFile(deep / "deep.txt"), "deep");
+}
+
 TEST(ExtractSafety, DuplicateNamesDoNotBreakExtraction)
 {
     REQUIRE_TOOL("python3");
