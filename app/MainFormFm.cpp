@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -555,6 +556,9 @@ void TMainFormFm::FormClose()
     SaveSettings(this);
     for (const QString& path : TempFiles)
         QFile::remove(path.left(255));   // a copy already gone or in use is passed over
+    // The other copies View extracted along with the one it opened go with its folders.
+    for (const QString& folder : ViewFolders)
+        QDir(folder).removeRecursively();
 }
 
 void TMainFormFm::FormDestroy()

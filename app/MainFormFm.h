@@ -62,6 +62,7 @@ public:
     int64_t TotalSize = 0;      // sums over the listed rows; 64-bit so large archives add up
     int64_t TotalPacked = 0;
     QStringList TempFiles;      // temporary copies made by View, deleted at close
+    QStringList ViewFolders;    // View's own folders inside the temporary folder, removed at close
     bool TestInProgress = false;
     static bool ResultNonZero;
     static bool SuppressGenericError;
@@ -236,6 +237,7 @@ private:
     QString ShowOpenZipDg();
     // A Yes/No confirmation box; true only when the answer is No.
     bool ConfirmationDeclined(const QString& question);
+    QString ViewFolderIn(const QString& base);
     QAction* menuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                       int helpContext, const QKeySequence& shortcut, void (TMainFormFm::*handler)(),
                       bool guarded = true);

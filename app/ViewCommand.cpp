@@ -1,6 +1,6 @@
-// Viewing an entry: it is extracted into the temporary folder and opened with the
-// desktop's program for its type, or in the program's own text window when there is
-// none. Also the double-click action on the entry list.
+// Viewing an entry: it is extracted into View's own folder in the temporary folder and
+// opened with the desktop's program for its type, or in the program's own text window
+// when there is none. Also the double-click action on the entry list.
 
 #include "MainFormFm.h"
 
@@ -11,10 +11,13 @@
 #include "TextViewer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTableView>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quorvane {
 
@@ -54,6 +57,26 @@ private:
 
 } // namespace
 
+// View extracts into a folder of its own inside the temporary folder (made once per
+// temporary folder and run, readable by the user only), so a file of the user's that
+// has an entry's name is never replaced, nor deleted at close. When the folder cannot
+// be made, the temporary folder itself is used.
+QString TMainFormFm::ViewFolderIn(const QString& base)
+{
+    const QString prefix = base + QStringLiteral("/quorvane-view-");
+    for (const QString& folder : ViewFolders) {
+        if (folder.startsWith(prefix) && QFileInfo(folder).isDir())
+            return folder;
+    }
+    QDir().mkpath(base);
+    QByteArray templ = QFile::encodeName(prefix + QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(templ.data()))
+        return base;
+    const QString folder = QFile::decodeName(templ);
+    ViewFolders.append(folder);
+    return folder;
+}
+
 void TMainFormFm::SpdBtnView1Click()
 {
     const QModelIndexList rows = ListView->selectionModel()->selectedRows();
@@ -64,9 +87,10 @@ void TMainFormFm::SpdBtnView1Click()
                       })->row();
     const QString name = FileNamePart(ListModel->pathText(first));
 
-    QString folder = TextLeft(Settings.TempFolder.isEmpty() ? QDir::tempPath() : Settings.TempFolder, 255);
-    if (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
+    QString base = TextLeft(Settings.TempFolder.isEmpty() ? QDir::tempPath() : Settings.TempFolder, 255);
+    if (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    const QString folder = ViewFolderIn(base);
     const QString target = TextLeft(folder + QLatin1Char('/') + name, 255);
 
     {

@@ -36,6 +36,14 @@ protected:
         CommandsTest::TearDown();
     }
 
+    // View's own folder inside the temporary folder (made by the first View).
+    fs::path viewDir()
+    {
+        const QStringList folders = window().ViewFolders;
+        EXPECT_EQ(folders.size(), 1);
+        return folders.isEmpty() ? fs::path() : fs::path(folders.first().toStdString());
+    }
+
     Opener opener;
     fs::path archive;
 };
@@ -45,12 +53,14 @@ TEST_F(ViewTest, SeveralRowsAreExtractedButOnlyTheFirstIsOpenedAndRecorded)
     auto& w = window();
     selectPaths({"c.txt", "docs/a.txt"});   // rows in list order: a.txt (docs/), c.txt
     w.SpdBtnView1Click();
-    const QString target = qs(dir / "tmp" / "a.txt");
+    const fs::path view = viewDir();
+    EXPECT_EQ(view.parent_path(), dir / "tmp");
+    const QString target = qs(view / "a.txt");
     EXPECT_EQ(opener.opened, QStringList({target}));
     EXPECT_EQ(w.TempFiles, QStringList({target}));
-    EXPECT_EQ(readFile(dir / "tmp" / "a.txt"), "alpha");
-    EXPECT_EQ(readFile(dir / "tmp" / "c.txt"), "gamma");   // extracted along, not recorded
-    EXPECT_FALSE(fs::exists(dir / "tmp" / "docs"));      // without stored folders
+    EXPECT_EQ(readFile(view / "a.txt"), "alpha");
+    EXPECT_EQ(readFile(view / "c.txt"), "gamma");   // extracted along, not recorded
+    EXPECT_FALSE(fs::exists(view / "docs"));        // without stored folders
     EXPECT_TRUE(asked().isEmpty());
 }
 
@@ -61,17 +71,34 @@ TEST_F(ViewTest, TheSameEntryTwiceIsReplacedWithoutAQuestionAndDeletedOnceAtClos
     w.MainXz.Overwrite = engine::zowAsk;
     selectPaths({"b.txt"});
     w.SpdBtnView1Click();
-    writeFile(dir / "tmp" / "b.txt", "edited by the viewer");
+    const fs::path view = viewDir();
+    writeFile(view / "b.txt", "edited by the viewer");
     w.SpdBtnView1Click();
     EXPECT_TRUE(asked().isEmpty());
-    EXPECT_EQ(readFile(dir / "tmp" / "b.txt"), "beta");
-    const QString target = qs(dir / "tmp" / "b.txt");
+    EXPECT_EQ(readFile(view / "b.txt"), "beta");
+    const QString target = qs(view / "b.txt");
     EXPECT_EQ(w.TempFiles, QStringList({target, target}));
 
     w.SaveSettingsonExit1->setChecked(false);
     w.close();
-    EXPECT_FALSE(fs::exists(dir / "tmp" / "b.txt"));
+    EXPECT_FALSE(fs::exists(view / "b.txt"));
+    EXPECT_FALSE(fs::exists(view));
     EXPECT_TRUE(asked().isEmpty());
+}
+
+// A file of the user's in the temporary folder that has an entry's name is neither
+// replaced by View nor deleted when the window closes.
+TEST_F(ViewTest, AFileOfTheSameNameInTheTemporaryFolderIsLeftAlone)
+{
+    auto& w = window();
+    writeFile(dir / "tmp" / "b.txt", "the user's own notes");
+    selectPaths({"b.txt"});
+    w.SpdBtnView1Click();
+    EXPECT_EQ(opener.opened, QStringList({qs(viewDir() / "b.txt")}));
+    EXPECT_EQ(readFile(dir / "tmp" / "b.txt"), "the user's own notes");
+    w.SaveSettingsonExit1->setChecked(false);
+    w.close();
+    EXPECT_EQ(readFile(dir / "tmp" / "b.txt"), "the user's own notes");
 }
 
 TEST_F(ViewTest, ExtractPathAndOverwriteAreRestoredAfterAGoodAndAFailedView)
@@ -112,7 +139,9 @@ TEST_F(ViewTest, TempFolderWithATrailingSlashGivesTheSameTarget)
     w.Settings.TempFolder = qs(dir / "tmp") + "/";
     selectPaths({"b.txt"});
     w.SpdBtnView1Click();
-    EXPECT_EQ(w.TempFiles, QStringList({qs(dir / "tmp" / "b.txt")}));
+    const fs::path view = viewDir();
+    EXPECT_EQ(view.parent_path(), dir / "tmp");
+    EXPECT_EQ(w.TempFiles, QStringList({qs(view / "b.txt")}));
 }
 
 TEST_F(ViewTest, NoSelectionDoesNothing)
@@ -144,7 +173,7 @@ TEST_F(ViewTest, FreshenAndUpdateStillOpenTheTargetWhenTheEngineSucceeds)
         w.Settings.ExtractMethod = method;
         selectPaths({"b.txt"});
         w.SpdBtnView1Click();
-        EXPECT_EQ(opener.opened, QStringList({qs(dir / "tmp" / "b.txt")})) << method;
+        EXPECT_EQ(opener.opened, QStringList({qs(viewDir() / "b.txt")})) << method;
     }
 }
 
@@ -188,7 +217,7 @@ TEST_F(ViewTest, DoubleClickRunsTheConfiguredAction)
     w.Settings.MouseAction = 0;
     selectPaths({"b.txt"});
     w.ListViewDblClick();
-    EXPECT_EQ(opener.opened, QStringList({qs(dir / "tmp" / "b.txt")}));
+    EXPECT_EQ(opener.opened, QStringList({qs(viewDir() / "b.txt")}));
 }
 
 } // namespace
