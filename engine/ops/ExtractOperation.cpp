@@ -2,6 +2,7 @@
 // symbolic link. Folders are walked with openat(O_NOFOLLOW) from the extraction folder;
 // each file is written under a temporary name in its folder and renamed into place only
 // when its content checked out, so a failed entry leaves nothing half-written.
+#include "DecodeAhead.h"
 #include "Operations.h"
 #include "ReadCommon.h"
 #include "read/EntryReader.h"
@@ -164,12 +165,13 @@ public:
 
 private:
     enum class Step { Done, Skipped, Fatal };
-    int extractOne(std::size_t index);
+    // `position`: the entry's place in the order being extracted (for the decoders ahead).
+    int extractOne(std::size_t index, std::size_t position);
     // Opens (creating when asked) the folder made of the first `count` parts. Returns 0
     // or an errno; ELOOP means a symbolic link was in the way.
     int openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd);
     int skip(const std::string& name, TZipSkipReason reason);
-    int writeContent(const ZipEntry& entry, std::size_t index, int fd, TZipSkipReason& why, int& fatal);
+    int writeContent(const ZipEntry& entry, std::size_t position, int fd, TZipSkipReason& why, int& fatal);
     std::string tempName();
     std::string displayPath(const std::vector<std::string>& parts) const;
 
@@ -194,6 +196,7 @@ private:
         int64_t mtime;
     };
     std::vector<FolderTime> m_folderTimes;
+    DecodeAhead* m_ahead = nullptr;   // entries decoded on worker threads, when there are any
 };
 
 std::string Extractor::tempName()
@@ -283,7 +286,7 @@ int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t cou
     return 0;
 }
 
-int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd, TZipSkipReason& why, int& fatal)
+int Extractor::writeContent(const ZipEntry& entry, std::size_t position, int fd, TZipSkipReason& why, int& fatal)
 {
     TZipFileStats status;
     status.FileName = entry.name;
@@ -296,7 +299,13 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd
     };
     if (entry.uncompressedSize <= kWholeEntryLimit) {
         std::vector<uint8_t> content;
-        if (!m_reader.readWhole(entry, m_password, content, why)) {
+        CheckOutcome decoded;
+        if (m_ahead && m_ahead->take(position, decoded, &content)) {
+            if (!decoded.good) {
+                why = decoded.reason;
+                return -1;
+            }
+        } else if (!m_reader.readWhole(entry, m_password, content, why)) {
             fatal = m_reader.operationStopper();
             return -1;
         }
@@ -344,7 +353,7 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t /*index*/, int fd
     }
 }
 
-int Extractor::extractOne(std::size_t index)
+int Extractor::extractOne(std::size_t index, std::size_t position)
 {
     const ZipEntry& entry = m_reader.entries()[index];
     std::vector<std::string> parts;
@@ -432,7 +441,7 @@ int Extractor::extractOne(std::size_t index)
         return skip(entry.name, zsrCannotOpen);
     TZipSkipReason why = zsrCorrupt;
     int fatal = 0;
-    bool good = writeContent(entry, index, out.get(), why, fatal) == 0;
+    bool good = writeContent(entry, position, out.get(), why, fatal) == 0;
     if (good) {
         // Never setuid, setgid or sticky.
         const mode_t mode = entry.madeOnUnix() && (entry.unixMode() & 0777) ? static_cast<mode_t>(entry.unixMode() & 0777)
@@ -471,10 +480,25 @@ int Extractor::run()
         return ZR_ACCESS;
     EntrySelection selection(m_engine.FilesToProcess);
     const auto& entries = m_reader.entries();
+    std::vector<std::size_t> order;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!selection.selects(entries[i]))
-            continue;
-        const int rc = extractOne(i);
+        if (selection.selects(entries[i]))
+            order.push_back(i);
+    }
+    // Overlaps are decided before any worker reads (the table is built once).
+    for (const std::size_t i : order)
+        m_reader.overlapsAnother(i);
+    DecodeAhead ahead(m_reader, order, m_password, DecodeAhead::Keep::Content);
+    if (ahead.start())
+        m_ahead = &ahead;
+    struct Detach {
+        DecodeAhead*& ahead;
+        ~Detach() { ahead = nullptr; }
+    } detach{m_ahead};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int rc = extractOne(order[k], k);
+        if (m_ahead)
+            m_ahead->passed(k);
         if (rc != ZR_OK)
             return rc;
         if (m_engine.Abort)

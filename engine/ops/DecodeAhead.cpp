@@ -1,0 +1,176 @@
+#include "DecodeAhead.h"
+
+#include "ReadCommon.h"
+
+#include <algorithm>
+
+namespace quorvane::engine::ops {
+
+namespace {
+
+// How far the workers may run ahead of the caller, and how much one worker takes at a
+// time: whole batches keep the hand-overs (and the thread wake-ups) few when the
+// entries are tiny, and a byte limit keeps large entries spread over the workers.
+constexpr std::size_t kLead = 512;
+constexpr std::size_t kBatchEntries = 32;
+constexpr uint64_t kBatchBytes = 1u << 20;
+// Decoded content held for the caller at most (one batch may go past it).
+constexpr uint64_t kContentBudget = 32u << 20;
+
+} // namespace
+
+DecodeAhead::DecodeAhead(read::ArchiveReader& reader, const std::vector<std::size_t>& order,
+                         const std::string& password, Keep keep)
+    : m_reader(reader),
+      m_order(order),
+      m_password(password),
+      m_keep(keep),
+      m_outcomes(order.size()),
+      m_contents(keep == Keep::Content ? order.size() : 0),
+      m_state(order.size())
+{
+}
+
+DecodeAhead::~DecodeAhead()
+{
+    stop();
+}
+
+bool DecodeAhead::start()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (m_reader.layout().volumeCount != 1 || m_order.size() < 2 || cores < 2)
+        return false;
+    for (unsigned w = 0; w < cores; ++w)
+        m_threads.emplace_back([this] { work(); });
+    return true;
+}
+
+void DecodeAhead::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_progress.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_threads.clear();
+}
+
+void DecodeAhead::advanceLocked(std::size_t k)
+{
+    bool wake = false;
+    if (k >= m_consumed + kBatchEntries) {
+        m_consumed = k;   // the workers may run further ahead now
+        wake = true;
+    }
+    for (; m_freed < std::min(k + 1, m_contents.size()); ++m_freed) {
+        std::vector<uint8_t>& content = m_contents[m_freed];
+        if (!content.empty()) {
+            m_held -= content.size();
+            std::vector<uint8_t>().swap(content);
+            wake = true;
+        }
+    }
+    if (wake && m_waitingWorkers > 0)
+        m_progress.notify_all();
+}
+
+bool DecodeAhead::take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t>* content)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (k > 0)
+        advanceLocked(k - 1);
+    if (m_state[k] == 0) {
+        m_callerWaits = true;
+        m_ready.wait(lock, [&] { return m_state[k] != 0; });
+        m_callerWaits = false;
+    }
+    if (m_state[k] != 1)
+        return false;
+    outcome = m_outcomes[k];
+    if (content && m_keep == Keep::Content) {
+        m_held -= m_contents[k].size();
+        *content = std::move(m_contents[k]);
+        m_contents[k].clear();
+        if (m_waitingWorkers > 0)
+            m_progress.notify_all();
+    }
+    return true;
+}
+
+void DecodeAhead::passed(std::size_t k)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    advanceLocked(k);
+}
+
+void DecodeAhead::work()
+{
+    read::ArchiveReader own;
+    const bool opened = own.openSibling(m_reader) == ZR_OK;
+    struct Decoded {
+        CheckOutcome outcome;
+        std::vector<uint8_t> content;
+        uint8_t state;
+    };
+    std::vector<Decoded> batch;
+    std::vector<uint8_t> scratch;
+    const bool keep = m_keep == Keep::Content;
+    for (;;) {
+        std::size_t first, last;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_waitingWorkers;
+            m_progress.wait(lock, [&] {
+                return m_stopping || m_next >= m_order.size() ||
+                       (m_next < m_consumed + kLead && (!keep || m_held < kContentBudget));
+            });
+            --m_waitingWorkers;
+            if (m_stopping || m_next >= m_order.size())
+                return;
+            first = last = m_next;
+            const std::size_t end = std::min(m_order.size(), m_consumed + kLead);
+            uint64_t bytes = 0;
+            while (last < end && last - first < kBatchEntries && bytes < kBatchBytes) {
+                const ZipEntry& e = m_reader.entries()[m_order[last++]];
+                bytes += keep ? std::max(e.compressedSize, e.uncompressedSize) : e.compressedSize;
+            }
+            m_next = last;
+        }
+        batch.clear();
+        for (std::size_t k = first; k < last; ++k) {
+            const ZipEntry& entry = m_reader.entries()[m_order[k]];
+            Decoded d{{}, {}, 2};   // left to the caller unless decoded here
+            if (opened && entry.uncompressedSize <= kWholeEntryLimit) {
+                std::vector<uint8_t>& into = keep ? d.content : scratch;
+                TZipSkipReason why = zsrCorrupt;
+                d.outcome.good = own.readWhole(entry, m_password, into, why);
+                d.outcome.reason = why;
+                if (!d.outcome.good)
+                    std::vector<uint8_t>().swap(d.content);
+                d.state = 1;
+            }
+            batch.push_back(std::move(d));
+        }
+        bool wake;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (std::size_t k = first; k < last; ++k) {
+                Decoded& d = batch[k - first];
+                m_outcomes[k] = d.outcome;
+                m_state[k] = d.state;
+                if (keep && k >= m_freed) {
+                    m_contents[k] = std::move(d.content);
+                    m_held += m_contents[k].size();
+                }
+            }
+            wake = m_callerWaits;
+        }
+        if (wake)
+            m_ready.notify_all();
+    }
+}
+
+} // namespace quorvane::engine::ops

@@ -1,0 +1,69 @@
+#pragma once
+// Decoding entries ahead of an operation on worker threads, each with its own reader
+// of the archive, while the operation raises its events in the archive's order on the
+// caller's thread. Test only needs each entry's outcome; Extract also takes the
+// content, within a memory budget. Entries too large to hold in memory, and every
+// entry of a split set (a missing volume must be asked for on the caller's thread),
+// are left to the caller.
+
+#include "EntryCheck.h"
+#include "read/ArchiveReader.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorvane::engine::ops {
+
+class DecodeAhead {
+public:
+    enum class Keep { OutcomeOnly, Content };
+
+    // `order`: positions in reader.entries(), in the order the caller goes through them.
+    DecodeAhead(read::ArchiveReader& reader, const std::vector<std::size_t>& order, const std::string& password,
+                Keep keep);
+    ~DecodeAhead();
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // True when worth starting here (a single-volume archive, several entries, several
+    // processors); then starts one worker per processor.
+    bool start();
+    bool running() const { return !m_threads.empty(); }
+
+    // The result for position k of the order, waiting for a worker when needed; false
+    // when no worker took it and the caller must decode it itself. With Keep::Content
+    // the decoded bytes move into `content` when the entry was good.
+    bool take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t>* content = nullptr);
+    // The caller is done with every position up to k (taken or not): what was decoded
+    // for them is freed.
+    void passed(std::size_t k);
+
+private:
+    void work();
+    void stop();
+    void advanceLocked(std::size_t k);
+
+    read::ArchiveReader& m_reader;
+    const std::vector<std::size_t>& m_order;
+    const std::string& m_password;
+    const Keep m_keep;
+    std::vector<CheckOutcome> m_outcomes;
+    std::vector<std::vector<uint8_t>> m_contents;
+    std::vector<uint8_t> m_state;   // 0 pending, 1 decoded, 2 left to the caller
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_ready, m_progress;
+    std::size_t m_next = 0;        // first position no worker has taken
+    std::size_t m_consumed = 0;    // the caller has gone past every position before this
+    std::size_t m_freed = 0;       // contents before this position are freed
+    uint64_t m_held = 0;           // bytes of decoded content not yet taken or freed
+    int m_waitingWorkers = 0;
+    bool m_callerWaits = false;
+    bool m_stopping = false;
+};
+
+} // namespace quorvane::engine::ops
