@@ -1,5 +1,7 @@
 #include "MainFormFm.h"
 
+#include "PathParts.h"
+
 #include "EntryListModel.h"
 #include "FileDrag.h"
 #include "IniFile.h"
@@ -657,7 +659,7 @@ void TMainFormFm::SetCaptionFor(const QString& zipPath)
 {
     const QString caption = zipPath.isEmpty()
                                 ? QStringLiteral("Untitled") + kTitleSuffix
-                                : zipPath.mid(zipPath.lastIndexOf(QLatin1Char('/')) + 1) + kTitleSuffix;
+                                : FileNamePart(zipPath) + kTitleSuffix;
     setWindowTitle(caption);
     // The application's title follows the caption (the task bar shows the window's).
     qApp->setProperty("Title", caption);

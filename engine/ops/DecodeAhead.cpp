@@ -36,14 +36,13 @@ DecodeAhead::~DecodeAhead()
     stop();
 }
 
-bool DecodeAhead::start()
+void DecodeAhead::start()
 {
     const unsigned cores = std::thread::hardware_concurrency();
     if (m_reader.layout().volumeCount != 1 || m_order.size() < 2 || cores < 2)
-        return false;
+        return;
     for (unsigned w = 0; w < cores; ++w)
         m_threads.emplace_back([this] { work(); });
-    return true;
 }
 
 void DecodeAhead::stop()
@@ -79,6 +78,8 @@ void DecodeAhead::advanceLocked(std::size_t k)
 
 bool DecodeAhead::take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t>* content)
 {
+    if (m_threads.empty())
+        return false;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (k > 0)
         advanceLocked(k - 1);

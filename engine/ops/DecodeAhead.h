@@ -29,14 +29,14 @@ public:
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
-    // True when worth starting here (a single-volume archive, several entries, several
-    // processors); then starts one worker per processor.
-    bool start();
-    bool running() const { return !m_threads.empty(); }
+    // Starts one worker per processor when that is worth it here (a single-volume
+    // archive, several entries, several processors); otherwise the caller decodes
+    // everything itself.
+    void start();
 
     // The result for position k of the order, waiting for a worker when needed; false
-    // when no worker took it and the caller must decode it itself. With Keep::Content
-    // the decoded bytes move into `content` when the entry was good.
+    // when no worker took it (or none runs) and the caller must decode it itself. With
+    // Keep::Content the decoded bytes move into `content` when the entry was good.
     bool take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t>* content = nullptr);
     // The caller is done with every position up to k (taken or not): what was decoded
     // for them is freed.

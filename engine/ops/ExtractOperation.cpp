@@ -196,7 +196,7 @@ private:
         int64_t mtime;
     };
     std::vector<FolderTime> m_folderTimes;
-    DecodeAhead* m_ahead = nullptr;   // entries decoded on worker threads, when there are any
+    DecodeAhead* m_ahead = nullptr;   // entries decoded on worker threads, while run() goes
 };
 
 std::string Extractor::tempName()
@@ -480,25 +480,17 @@ int Extractor::run()
         return ZR_ACCESS;
     EntrySelection selection(m_engine.FilesToProcess);
     const auto& entries = m_reader.entries();
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (selection.selects(entries[i]))
-            order.push_back(i);
-    }
-    // Overlaps are decided before any worker reads (the table is built once).
-    for (const std::size_t i : order)
-        m_reader.overlapsAnother(i);
+    const std::vector<std::size_t> order = selection.positionsIn(entries);
     DecodeAhead ahead(m_reader, order, m_password, DecodeAhead::Keep::Content);
-    if (ahead.start())
-        m_ahead = &ahead;
+    ahead.start();
+    m_ahead = &ahead;
     struct Detach {
         DecodeAhead*& ahead;
         ~Detach() { ahead = nullptr; }
     } detach{m_ahead};
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int rc = extractOne(order[k], k);
-        if (m_ahead)
-            m_ahead->passed(k);
+        ahead.passed(k);
         if (rc != ZR_OK)
             return rc;
         if (m_engine.Abort)

@@ -71,6 +71,16 @@ bool EntrySelection::selects(const ZipEntry& entry)
     return true;
 }
 
+std::vector<std::size_t> EntrySelection::positionsIn(const std::vector<ZipEntry>& entries)
+{
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (selects(entries[i]))
+            positions.push_back(i);
+    }
+    return positions;
+}
+
 std::vector<std::string> EntrySelection::unmatched() const
 {
     std::vector<std::string> out;

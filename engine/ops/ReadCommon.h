@@ -28,6 +28,8 @@ public:
     explicit EntrySelection(const std::vector<std::string>& names);
     bool all() const { return m_all; }
     bool selects(const ZipEntry& entry);
+    // The positions of the selected entries in `entries`, in archive order.
+    std::vector<std::size_t> positionsIn(const std::vector<ZipEntry>& entries);
     // Names that matched no entry, in the order given.
     std::vector<std::string> unmatched() const;
 

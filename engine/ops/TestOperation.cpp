@@ -20,16 +20,9 @@ int testArchive(TZipEngine& engine)
     const std::string password = engine.effectivePassword();
     EntrySelection selection(engine.FilesToProcess);
     const auto& entries = reader.entries();
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (selection.selects(entries[i]))
-            order.push_back(i);
-
-    // Overlaps are decided before any worker reads (the table is built once).
-    for (std::size_t i : order)
-        reader.overlapsAnother(i);
+    const std::vector<std::size_t> order = selection.positionsIn(entries);
     DecodeAhead ahead(reader, order, password, DecodeAhead::Keep::OutcomeOnly);
-    const bool parallel = ahead.start();
+    ahead.start();
 
     std::size_t tested = 0, failed = 0, skipped = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -40,7 +33,7 @@ int testArchive(TZipEngine& engine)
         CheckOutcome outcome;
         if (reader.overlapsAnother(i))
             outcome.reason = zsrCorrupt;
-        else if (!parallel || !ahead.take(k, outcome))
+        else if (!ahead.take(k, outcome))
             outcome = checkEntry(engine, reader, i, password, true);
         if (outcome.stop)
             return outcome.stop;
