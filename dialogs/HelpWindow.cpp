@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -62,6 +63,10 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent) : QMain
                        .arg(QDir::toNativeSeparators(collectionFile)));
         return;
     }
+    // The pages' shared style sheet, given to the page area once: a linked style sheet is
+    // asked for before the page's own address is known, so it would not be found.
+    m_browser->document()->setDefaultStyleSheet(
+        QString::fromUtf8(m_engine->fileData(topicUrl(0).resolved(QUrl(QStringLiteral("../style.css"))))));
     showTopic(topicUrl(0));
 }
 
@@ -261,6 +266,8 @@ void THelpWindow::showHelpOnHelp()
 {
     const QUrl url = topicUrlForId(helpOnHelpId());
     showTopic(url.isEmpty() ? topicUrl(0) : url);
+    if (isUsable() && m_tabs->currentIndex() != 0)
+        m_tabs->setCurrentIndex(0);
     bringToFront();
     m_browser->setFocus();
 }
@@ -282,6 +289,17 @@ void THelpWindow::bringToFront()
     }
     if (isMinimized())
         showNormal();
+    if (!m_placed) {
+        // The first time, in the middle of the screen of the window that asked.
+        QWidget* asking = QApplication::activeWindow();
+        const QScreen* screen = asking ? asking->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            resize(size().boundedTo(area.size() * 9 / 10));
+            move(area.center() - rect().center());
+        }
+        m_placed = true;
+    }
     show();
     raise();
     activateWindow();

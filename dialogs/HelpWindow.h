@@ -68,6 +68,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_indexFilter = nullptr;
     THelpBrowser* m_browser = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace quorvane

@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngine>
@@ -213,6 +215,36 @@ TEST_F(HelpWindowTest, TheIndexLeadsFromAKeywordToItsTopic)
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links.first().url, window().topicUrl(1009));
     EXPECT_FALSE(engine().documentsForKeyword(QStringLiteral("split archive")).isEmpty());
+}
+
+// Records whether a window is blocked by a modal one.
+class BlockWatch : public QObject {
+public:
+    bool blocked = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked)
+            blocked = true;
+        else if (event->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+};
+
+TEST_F(HelpWindowTest, AModalDialogDoesNotBlockTheHelpItAsksFor)
+{
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    BlockWatch watch;
+    window().installEventFilter(&watch);
+    window().showContext(1010);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(watch.blocked) << "the help of a modal dialog can be read and scrolled";
+    dialog.close();
+    window().removeEventFilter(&watch);
+    window().hide();
 }
 
 // ---- A collection that cannot be used ----
