@@ -136,7 +136,7 @@ void THelpWindow::buildWindow()
     search->setShortcut(QKeySequence::Find);
     connect(search, &QAction::triggered, this, &THelpWindow::showSearch);
     auto* close = new QAction(QStringLiteral("Close"), this);
-    close->setShortcuts({QKeySequence::Close, QKeySequence(Qt::Key_Escape)});
+    close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
