@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHelpEngine>
 #include <QHelpLink>
@@ -134,6 +135,30 @@ TEST_F(HelpWindowTest, EveryContextOfTheMainWindowHasARowInTheTable)
     for (int context : used)
         EXPECT_TRUE(std::ranges::find(kProgramContexts, context) != std::end(kProgramContexts))
             << "help context " << context << " is used but has no row";
+}
+
+// The dialogs ask for their topics through the help seam or carry them as a property; a
+// number written in the program's sources must have a row, and so a topic.
+TEST_F(HelpWindowTest, EveryContextNamedInTheSourcesHasARowInTheTable)
+{
+    const QRegularExpression use(QStringLiteral(
+        R"re((?:showContext\(\s*|"HelpContext"\s*,\s*|HelpContextProperty\s*,\s*)(\d+)\s*\))re"));
+    int found = 0;
+    for (const char* folder : {"app", "dialogs", "platform", "components"}) {
+        const QDir dir(QStringLiteral(QUORVANE_SOURCE_DIR "/") + QLatin1String(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+            QFile file(dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = use.globalMatch(text); match.hasNext();) {
+                const int context = match.next().captured(1).toInt();
+                ++found;
+                EXPECT_TRUE(std::ranges::find(kProgramContexts, context) != std::end(kProgramContexts))
+                    << name.toStdString() << " asks for help context " << context << ", which has no row";
+            }
+        }
+    }
+    EXPECT_GE(found, 1) << "the Quick Start's 1036 at least";
 }
 
 TEST_F(HelpWindowTest, EveryLinkAndPictureOfEveryTopicLeadsSomewhere)
