@@ -142,7 +142,7 @@ TEST_F(HelpWindowTest, EveryContextOfTheMainWindowHasARowInTheTable)
 TEST_F(HelpWindowTest, EveryContextNamedInTheSourcesHasARowInTheTable)
 {
     const QRegularExpression use(QStringLiteral(
-        R"re((?:showContext\(\s*|"HelpContext"\s*,\s*|HelpContextProperty\s*,\s*)(\d+)\s*\))re"));
+        R"re((?:showContext\(\s*|"HelpContext"\s*,\s*|HelpContextProperty\s*,\s*)(\d+)\s*\)|\w*[Hh]elp\w*\s*=\s*(\d{4})\b)re"));
     int found = 0;
     for (const char* folder : {"app", "dialogs", "platform", "components"}) {
         const QDir dir(QStringLiteral(QUORVANE_SOURCE_DIR "/") + QLatin1String(folder));
@@ -151,7 +151,8 @@ TEST_F(HelpWindowTest, EveryContextNamedInTheSourcesHasARowInTheTable)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
             for (auto match = use.globalMatch(text); match.hasNext();) {
-                const int context = match.next().captured(1).toInt();
+                const QRegularExpressionMatch m = match.next();
+                const int context = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
                 ++found;
                 EXPECT_TRUE(std::ranges::find(kProgramContexts, context) != std::end(kProgramContexts))
                     << name.toStdString() << " asks for help context " << context << ", which has no row";
