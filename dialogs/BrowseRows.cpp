@@ -33,6 +33,8 @@ QVariant TBrowseRows::data(const QModelIndex& index, int role) const
         return r.path;
     if (role == CommentRole)
         return r.comment;
+    if (role == Qt::ToolTipRole)   // the whole texts when the columns cut them
+        return r.comment.isEmpty() ? r.path : r.path + QLatin1Char('\n') + r.comment;
     return {};
 }
 

@@ -27,6 +27,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+// Resources of a static library must be registered by hand, outside any namespace.
+static void initBrowseResources()
+{
+    Q_INIT_RESOURCE(browse);
+}
+
 namespace quorvane {
 
 QString TFrmBrowse::BrowseFolder;
@@ -69,6 +75,7 @@ QString joined(const QString& folder, const QString& name)
 
 TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::Window), m_host(std::move(host))
 {
+    initBrowseResources();
     setObjectName(QStringLiteral("FrmBrowse"));
     setWindowTitle(QStringLiteral("Quorvane Archive Browser"));
     setAttribute(Qt::WA_DeleteOnClose);

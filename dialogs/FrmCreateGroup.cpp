@@ -42,7 +42,9 @@ TFrmCreateGroup::TFrmCreateGroup(TCreateGroupHost host, QWidget* parent) : QDial
 {
     setObjectName(QStringLiteral("FrmCreateGroup"));
     setWindowTitle(QStringLiteral("Create Program Group"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog border with a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setProperty("HelpContext", HelpContext);
 
     Label3 = new QLabel(QStringLiteral("This option will extract all files within this archive to the selected "
@@ -90,7 +92,7 @@ TFrmCreateGroup::TFrmCreateGroup(TCreateGroupHost host, QWidget* parent) : QDial
     BtnOk->setMinimumWidth(75);
     BtnCancel->setMinimumWidth(75);
     setMinimumSize(320, 171);
-    resize(qMax(320, sizeHint().width()), qMax(171, sizeHint().height()));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, BtnOk);
     setTabOrder(BtnOk, BtnCancel);

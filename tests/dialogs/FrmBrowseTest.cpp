@@ -138,6 +138,8 @@ TEST_F(FrmBrowseTest, StartsEmptyWithItsTextsAndOpenDisabled)
     EXPECT_EQ(b.SpdBtnBrowse->statusTip(), QStringLiteral("Select Archive Directory to Browse"));
     EXPECT_EQ(b.SpdBtnOpen->statusTip(), QStringLiteral("Open the Selected Archive "));
     EXPECT_EQ(b.SpdBtnBrowse->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(b.SpdBtnBrowse->icon().pixmap(32).isNull());   // the pictures are there
+    EXPECT_FALSE(b.SpdBtnOpen->icon().pixmap(32).isNull());
     EXPECT_EQ(b.FilesHd->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Archive Name"));
     EXPECT_EQ(b.FilesHd->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Archive Comment"));
     EXPECT_EQ(b.FilesHd->sectionSize(0), 150);
