@@ -3,6 +3,7 @@
 
 #include "BrowseRows.h"
 #include "FrmBrowse.h"
+#include "HelpSeam.h"
 #include "Prompts.h"
 
 #include "TestSupport.h"
@@ -323,6 +324,18 @@ TEST_F(FrmBrowseTest, StatusBarShowsTheHint)
     QStatusTipEvent tip(QStringLiteral("Archives in /somewhere"));
     QApplication::sendEvent(browser->FilesLb, &tip);
     EXPECT_EQ(browser->hintText(), QStringLiteral("Archives in /somewhere"));
+}
+
+TEST_F(FrmBrowseTest, HelpKeyOpensItsTopic)
+{
+    int context = -1;
+    platform::HelpSeam::setHandler([&](platform::HelpRequest, int c) { context = c; });
+    make();
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    QTest::keyClick(browser->FilesLb, Qt::Key_F1);
+    platform::HelpSeam::setHandler(nullptr);
+    EXPECT_EQ(context, 1048);
 }
 
 TEST_F(FrmBrowseTest, PlacementIsSavedUnderItsEntry)

@@ -203,6 +203,17 @@ TEST_F(FrmCreateGroupTest, WithStoredFoldersTheCommandLineIsBare)
     EXPECT_TRUE(fs::exists(dir / "TOOLS" / "DOCS" / "README.TXT"));
 }
 
+TEST_F(FrmCreateGroupTest, NameStoredWithBackslashesNamesTheFileWhereItWasExtracted)
+{
+    makeZip(dir / "TOOLS.ZIP", {"DOCS\\README.TXT"});
+    zip.ZipFileName = (dir / "TOOLS.ZIP").string();
+    settings.DefaultExtractPath = qs(dir.path());
+    settings.ExtractPath = true;
+    dialog()->BtnOkClick();
+    EXPECT_EQ(itemTexts(), QStringList{"[AddItem(" + qs(dir / "TOOLS") + "/DOCS/README.TXT,README.TXT)]\r\n"});
+    EXPECT_TRUE(fs::exists(dir / "TOOLS" / "DOCS" / "README.TXT"));
+}
+
 TEST_F(FrmCreateGroupTest, SixtyEntriesGetFiftyOneIcons)
 {
     std::vector<std::string> names;
