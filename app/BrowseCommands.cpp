@@ -2,9 +2,42 @@
 
 #include "MainFormFm.h"
 
+#include "FrmBrowse.h"
+#include "FrmCreateGroup.h"
+#include "Prompts.h"
+
+#include <QPointer>
+
 namespace quorvane {
 
-void TMainFormFm::BrowseArchives1Click() {}
-void TMainFormFm::EditCreateGroupIcons1Click() {}
+void TMainFormFm::BrowseArchives1Click()
+{
+    TBrowseHost host;
+    host.OpenZipFile = [this](const QString& path) { OpenZipFile(path); };
+    host.Busy = [this] { return BusyCount > 0; };
+    host.CloseBrowser = [this] { return Settings.CloseBrowser; };
+    host.BringToFront = [this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    };
+    // A window of its own (not kept above this one), which goes when this window goes.
+    QPointer<TFrmBrowse> browser = new TFrmBrowse(std::move(host));
+    connect(this, &TMainFormFm::BusyChanged, browser.data(), &TFrmBrowse::HostBusyChanged);
+    connect(this, &QObject::destroyed, browser.data(), [browser] { delete browser.data(); });
+    browser->show();
+}
+
+void TMainFormFm::EditCreateGroupIcons1Click()
+{
+    TCreateGroupHost host;
+    host.MainXz = &MainXz;
+    host.Settings = &Settings;
+    host.EditSelectAllMnClick = [this] { EditSelectAllMnClick(); };
+    host.ExtractFiles = [this](const QString& folder) { ExtractFiles(folder); };
+    TFrmCreateGroup dialog(std::move(host), this);
+    platform::Prompts::execDialog(&dialog);
+}
 
 } // namespace quorvane

@@ -611,6 +611,7 @@ void TMainFormFm::EnableControls(bool Enable)
         ProgressBar2->setValue(0);
         SetStatusText(SummaryText());
     }
+    emit BusyChanged(!idle);
 }
 
 void TMainFormFm::UpdateArchiveButtons()

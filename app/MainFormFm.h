@@ -217,6 +217,10 @@ public:
     void ReadMeFile1Click();
     void HelpAboutMnClick();
 
+signals:
+    // An engine operation started (true) or the last one ended (false); browsers follow it.
+    void BusyChanged(bool busy);
+
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -98,10 +98,17 @@ int entryStats(TZipEngine& engine, int index, TZipFileStats& stats)
     return found ? ZR_OK : ZR_GENERIC;
 }
 
+// The comment stands in the end records: the directory, which can be megabytes, is
+// not read (the archive browser reads the comments of thousands of archives).
 int readArchiveComment(TZipEngine& engine, std::string& comment)
 {
+    if (engine.ZipFileName.empty())
+        return ZR_NOT_FOUND;
+    read::OpenOptions options;
+    options.engine = &engine;
+    options.multidisk = engine.MultidiskMode;
     read::ArchiveReader reader;
-    const int rc = openArchive(engine, reader);
+    const int rc = reader.openEndRecords(engine.ZipFileName, options);
     if (rc == ZR_OK)
         comment = reader.comment();
     return rc;

@@ -138,6 +138,28 @@ int ArchiveReader::open(const std::string& path, const OpenOptions& options)
     return rc;
 }
 
+int ArchiveReader::openEndRecords(const std::string& path, const OpenOptions& options)
+{
+    close();
+    m_path = path;
+    m_options = options;
+    m_volumes = std::make_unique<VolumeSet>(path, options.engine, options.multidisk);
+    int rc = m_volumes->openLast();
+    if (rc == ZR_OK) {
+        try {
+            uint64_t cdDeclaredOffset = 0;
+            rc = readEndRecords(cdDeclaredOffset);
+        } catch (const std::bad_alloc&) {
+            rc = ZR_MEMORY;
+        }
+    }
+    if (rc != ZR_OK) {
+        close();
+        m_path = path;
+    }
+    return rc;
+}
+
 int ArchiveReader::openWithoutDirectory(const std::string& path)
 {
     close();
@@ -179,8 +201,12 @@ int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
     if (lastSize < kEndSize)
         return ZR_CORRUPT_DIR;
     // Most archives end with the end record and a short comment: look at the last
-    // 64 KiB first, and further back only when nothing valid is there.
-    int rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff + 1024), cdDeclaredOffset);
+    // 4 KiB first, then 64 KiB, and further back only when nothing valid is there. The
+    // scan runs from the end backwards, so a nearer window finds the same record a
+    // wider one would.
+    int rc = findEndRecord(std::min<uint64_t>(lastSize, 4096), cdDeclaredOffset);
+    if (rc == ZR_CORRUPT_DIR && lastSize > 4096)
+        rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff + 1024), cdDeclaredOffset);
     if (rc == ZR_CORRUPT_DIR && lastSize > kEndSize + 0xffff + 1024)
         rc = findEndRecord(std::min(lastSize, kTailSearch), cdDeclaredOffset);
     return rc;

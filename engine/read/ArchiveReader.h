@@ -76,6 +76,12 @@ public:
     // central directory), ZR_NOT_MULTIDISK (a volume is missing outside multidisk mode),
     // ZR_ABORTED (Abort set while asking for a volume), ZR_MEMORY.
     int open(const std::string& path, const OpenOptions& options = {});
+    // Like open, but reads only the end records (and the first four bytes where they say
+    // the directory starts, to tell a real end record from a look-alike in a comment):
+    // layout() and comment() are set, entries() stays empty. For reading the comment of
+    // many archives cheaply; the same result codes as open, except that a damaged
+    // directory behind valid end records is not noticed.
+    int openEndRecords(const std::string& path, const OpenOptions& options = {});
     void close();
     bool isOpen() const;
     // Opens a single file without reading any directory (for recovering entries from a

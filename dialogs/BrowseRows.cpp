@@ -1,0 +1,41 @@
+#include "BrowseRows.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+void TBrowseRows::setRows(std::vector<TBrowseRow> rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const TBrowseRow& a, const TBrowseRow& b) {
+        return QString::compare(a.path, b.path, Qt::CaseInsensitive) < 0;
+    });
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void TBrowseRows::clear()
+{
+    setRows({});
+}
+
+int TBrowseRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant TBrowseRows::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const TBrowseRow& r = row(index.row());
+    if (role == Qt::DisplayRole)
+        return r.path;
+    if (role == CommentRole)
+        return r.comment;
+    if (role == Qt::ToolTipRole)   // the whole texts when the columns cut them
+        return r.comment.isEmpty() ? r.path : r.path + QLatin1Char('\n') + r.comment;
+    return {};
+}
+
+} // namespace quorvane

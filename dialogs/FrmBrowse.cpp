@@ -1,0 +1,345 @@
+#include "FrmBrowse.h"
+
+#include "BrowseRowDelegate.h"
+#include "BrowseRows.h"
+#include "Funcs.h"
+#include "HelpSeam.h"
+#include "IniFile.h"
+#include "Placement.h"
+#include "Prompts.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// Resources of a static library must be registered by hand, outside any namespace.
+static void initBrowseResources()
+{
+    Q_INIT_RESOURCE(browse);
+}
+
+namespace quorvane {
+
+QString TFrmBrowse::BrowseFolder;
+
+namespace {
+
+// Sets a flag for the length of a scope and puts it back, also when it was set already.
+class WorkingScope {
+public:
+    explicit WorkingScope(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~WorkingScope() { m_flag = m_was; }
+    WorkingScope(const WorkingScope&) = delete;
+    WorkingScope& operator=(const WorkingScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+QToolButton* pictureButton(const QString& name, const QString& picture, const QString& hint, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(QIcon(picture));
+    b->setIconSize(QSize(28, 28));
+    b->setFixedSize(38, 38);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    b->setStatusTip(hint);
+    b->setToolTip(hint.trimmed());
+    return b;
+}
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::Window), m_host(std::move(host))
+{
+    initBrowseResources();
+    setObjectName(QStringLiteral("FrmBrowse"));
+    setWindowTitle(QStringLiteral("Quorvane Archive Browser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The main window's closing ends the program even while browsers are open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setProperty("HelpContext", HelpContext);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(43);
+    auto* panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    panelLayout->setSpacing(2);
+    SpdBtnBrowse = pictureButton(QStringLiteral("SpdBtnBrowse"), QStringLiteral(":/browse/browse-folder.svg"),
+                                 QStringLiteral("Select Archive Directory to Browse"), Panel1);
+    SpdBtnOpen = pictureButton(QStringLiteral("SpdBtnOpen"), QStringLiteral(":/browse/open-archive.svg"),
+                               QStringLiteral("Open the Selected Archive "), Panel1);
+    panelLayout->addWidget(SpdBtnBrowse);
+    panelLayout->addWidget(SpdBtnOpen);
+    panelLayout->addStretch(1);
+    layout->addWidget(Panel1);
+
+    auto* headerModel = new QStandardItemModel(0, 2, this);
+    headerModel->setHorizontalHeaderLabels({QStringLiteral("Archive Name"), QStringLiteral("Archive Comment")});
+    FilesHd = new QHeaderView(Qt::Horizontal, this);
+    FilesHd->setObjectName(QStringLiteral("FilesHd"));
+    FilesHd->setModel(headerModel);
+    FilesHd->setSectionsClickable(false);
+    FilesHd->setHighlightSections(false);
+    FilesHd->setStretchLastSection(false);
+    FilesHd->setSectionResizeMode(QHeaderView::Interactive);
+    FilesHd->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    FilesHd->resizeSection(0, 150);
+    FilesHd->resizeSection(1, 300);
+    FilesHd->setFixedHeight(qMax(17, FilesHd->sizeHint().height()));
+    layout->addWidget(FilesHd);
+
+    Rows = new TBrowseRows(this);
+    FilesLb = new QListView(this);
+    FilesLb->setObjectName(QStringLiteral("FilesLb"));
+    FilesLb->setModel(Rows);
+    FilesLb->setFrameShape(QFrame::NoFrame);
+    FilesLb->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FilesLb->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FilesLb->setUniformItemSizes(true);
+    FilesLb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // 16 pixels, or the font's height where the system font needs more.
+    const int rowHeight = qMax(16, FilesLb->fontMetrics().height() + 2);
+    FilesLb->setItemDelegate(new TBrowseRowDelegate(FilesHd, rowHeight, FilesLb));
+    FilesLb->installEventFilter(this);
+    layout->addWidget(FilesLb, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(true);
+    m_hintPanel = new QLabel(StatusBar1);
+    m_hintPanel->setMinimumWidth(200);
+    StatusBar1->addWidget(m_hintPanel, 1);
+    StatusBar1->setFixedHeight(qMax(19, StatusBar1->sizeHint().height()));
+    layout->addWidget(StatusBar1);
+
+    Placement1 = new TPlacement(this);
+    Placement1->IniFileName = QStringLiteral("QUORVANE.INI");
+    Placement1->Entry = QStringLiteral("FrmBrowse");
+
+    // The engine that reads the comments, with the form's values.
+    ZipEngine1.ProcessMessages = [this] { pumpMessages(); };
+
+    connect(SpdBtnBrowse, &QToolButton::clicked, this, &TFrmBrowse::SpdBtnBrowseClick);
+    connect(SpdBtnOpen, &QToolButton::clicked, this, &TFrmBrowse::FilesLbDblClick);
+    connect(FilesLb, &QAbstractItemView::clicked, this, &TFrmBrowse::FilesLbClick);
+    connect(FilesLb, &QAbstractItemView::doubleClicked, this, &TFrmBrowse::FilesLbDblClick);
+    // Keyboard selection counts as a click.
+    connect(FilesLb->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFrmBrowse::FilesLbClick);
+    connect(FilesHd, &QHeaderView::sectionResized, this, &TFrmBrowse::FilesHdSectionResize);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { platform::HelpSeam::showContext(HelpContext); });
+
+    resize(342, 307);
+}
+
+TFrmBrowse::~TFrmBrowse()
+{
+    FormDestroy();
+}
+
+void TFrmBrowse::FormShow()
+{
+    updateButtons();
+    Placement1->RestorePlacement();
+}
+
+void TFrmBrowse::FormDestroy()
+{
+    try {
+        Placement1->SavePlacement();
+    } catch (const IniWriteError&) {
+        // The window is going away; there is no one left to tell.
+    }
+}
+
+void TFrmBrowse::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TFrmBrowse::closeEvent(QCloseEvent* e)
+{
+    if (m_working) {
+        e->ignore();
+        m_closePending = true;
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+bool TFrmBrowse::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        StatusBarShowHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool TFrmBrowse::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == FilesLb && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            FilesLbDblClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TFrmBrowse::StatusBarShowHint(const QString& hint)
+{
+    m_hintPanel->setText(hint);
+}
+
+QString TFrmBrowse::hintText() const
+{
+    return m_hintPanel->text();
+}
+
+bool TFrmBrowse::busy() const
+{
+    return m_working || (m_host.Busy && m_host.Busy());
+}
+
+void TFrmBrowse::updateButtons()
+{
+    const bool idle = !busy();
+    SpdBtnBrowse->setEnabled(idle);
+    SpdBtnOpen->setEnabled(idle && FilesLb->selectionModel()->hasSelection());
+}
+
+void TFrmBrowse::HostBusyChanged()
+{
+    updateButtons();
+}
+
+void TFrmBrowse::FilesLbClick()
+{
+    updateButtons();
+}
+
+void TFrmBrowse::FilesHdSectionResize()
+{
+    FilesLb->viewport()->update();
+}
+
+void TFrmBrowse::pumpMessages()
+{
+    // About a hundred times a second: the windows stay responsive and the listing of a
+    // large folder does not spend its time here.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastPump < 10)
+        return;
+    m_lastPump = now;
+    QCoreApplication::processEvents();
+}
+
+void TFrmBrowse::SpdBtnBrowseClick()
+{
+    if (busy())
+        return;
+    {
+        WorkingScope working(m_working);
+        updateButtons();
+        const QString start = BrowseFolder.isEmpty() ? QDir::currentPath() : BrowseFolder;
+        const QString chosen =
+            platform::Prompts::chooseFolder(this, QStringLiteral("Select Archive Directory"), start);
+        if (!chosen.isEmpty()) {
+            BrowseFolder = chosen;
+            FillList();
+            FilesLb->setStatusTip(QStringLiteral("Archives in ") + BrowseFolder);
+        }
+    }
+    updateButtons();
+    if (m_closePending)
+        close();
+}
+
+void TFrmBrowse::FillList()
+{
+    WorkingScope working(m_working);
+    updateButtons();
+    Rows->clear();
+    FilesLb->setUpdatesEnabled(false);
+    const QString folder = BrowseFolder;
+    std::vector<TBrowseRow> rows;
+    // Every entry whose name ends in ".zip" in any case counts, hidden ones and folders too.
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (!name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+            continue;
+        TBrowseRow row;
+        row.path = joined(folder, name);
+        ZipEngine1.ZipFileName = row.path.toStdString();
+        row.comment = TextLeft(QString::fromStdString(ZipEngine1.GetArchiveComment()), 255);
+        ZipEngine1.ZipFileName.clear();
+        rows.push_back(std::move(row));
+        if (ZipEngine1.ProcessMessages)
+            ZipEngine1.ProcessMessages();
+    }
+    Rows->setRows(std::move(rows));
+    FilesLb->setUpdatesEnabled(true);
+}
+
+void TFrmBrowse::FilesLbDblClick()
+{
+    if (busy())
+        return;   // no second operation on either engine
+    int first = -1;
+    for (const QModelIndex& index : FilesLb->selectionModel()->selectedIndexes())
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    if (first < 0)
+        return;
+    const QString path = Rows->row(first).path;
+    bool closeAfter = false;
+    {
+        WorkingScope working(m_working);
+        updateButtons();
+        if (m_host.OpenZipFile)
+            m_host.OpenZipFile(path);
+        if (m_host.BringToFront)
+            m_host.BringToFront();
+        closeAfter = m_host.CloseBrowser && m_host.CloseBrowser();
+    }
+    updateButtons();
+    if (closeAfter || m_closePending)
+        close();
+}
+
+} // namespace quorvane

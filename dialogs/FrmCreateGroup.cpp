@@ -1,0 +1,173 @@
+#include "FrmCreateGroup.h"
+
+#include "Funcs.h"
+#include "HelpSeam.h"
+#include "ProgramManager.h"
+#include "ProgramManagerCommand.h"
+#include "Prompts.h"
+#include "Settings.h"
+#include "ZipEngine.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorvane {
+
+namespace {
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Whether path, once "." and ".." are resolved, still lies below folder.
+bool inside(const QString& folder, const QString& path)
+{
+    const QString base = QDir::cleanPath(folder);
+    const QString clean = QDir::cleanPath(path);
+    return clean.startsWith(base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/'));
+}
+
+} // namespace
+
+TFrmCreateGroup::TFrmCreateGroup(TCreateGroupHost host, QWidget* parent) : QDialog(parent), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("FrmCreateGroup"));
+    setWindowTitle(QStringLiteral("Create Program Group"));
+    // A dialog border with a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setProperty("HelpContext", HelpContext);
+
+    Label3 = new QLabel(QStringLiteral("This option will extract all files within this archive to the selected "
+                                       "directory.  It will also create a windows program group and add an icon "
+                                       "representing each file in the archive.  Select the name of the windows "
+                                       "program group to create."),
+                        this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label1 = new QLabel(QStringLiteral("Extract to Folder:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label2 = new QLabel(QStringLiteral("Program Group Name:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    BtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setDefault(true);
+    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+
+    // The designed places (text, two labelled fields, two buttons side by side) as a
+    // layout, so that no text is cut off in a larger system font.
+    auto* fields = new QGridLayout;
+    fields->setColumnMinimumWidth(0, 110);
+    fields->setColumnStretch(1, 1);
+    fields->addWidget(Label1, 0, 0);
+    fields->addWidget(Edit1, 0, 1);
+    fields->addWidget(Label2, 1, 0);
+    fields->addWidget(Edit2, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnOk);
+    buttons->addWidget(BtnCancel);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label3);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    Edit1->setMinimumWidth(177);
+    BtnOk->setMinimumWidth(75);
+    BtnCancel->setMinimumWidth(75);
+    setMinimumSize(320, 171);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, BtnOk);
+    setTabOrder(BtnOk, BtnCancel);
+
+    connect(BtnOk, &QPushButton::clicked, this, &TFrmCreateGroup::BtnOkClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &TFrmCreateGroup::BtnCancelClick);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { platform::HelpSeam::showContext(HelpContext); });
+
+    FormCreate();
+    Edit1->setFocus();
+}
+
+QString TFrmCreateGroup::BaseName(const QString& zipFileName)
+{
+    const QString name = zipFileName.mid(zipFileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+void TFrmCreateGroup::FormCreate()
+{
+    const QString zip = TextLeft(QString::fromStdString(m_host.MainXz->ZipFileName), 255);
+    const QString base = BaseName(zip);
+    QString folder = m_host.Settings->DefaultExtractPath;
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    Edit1->setText(joined(folder, base));
+    Edit2->setText(base);
+    if (m_host.Settings->OnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void TFrmCreateGroup::BtnCancelClick()
+{
+    reject();
+}
+
+void TFrmCreateGroup::BtnOkClick()
+{
+    hide();
+    if (m_host.EditSelectAllMnClick)
+        m_host.EditSelectAllMnClick();
+    QString folder = TextLeft(Edit1->text(), 255);
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    // A launcher opens its file from wherever the desktop starts it: the path must be whole.
+    folder = QDir::current().absoluteFilePath(folder);
+    if (m_host.ExtractFiles)
+        m_host.ExtractFiles(folder);
+    engine::TZipEngine& zip = *m_host.MainXz;
+    const int count = zip.GetEntryCount();
+
+    platform::ProgramManager progman;
+    if (!progman.execute(platform::progman::createGroup(Edit2->text())))
+        platform::Prompts::message(parentWidget(), platform::BoxKind::Information, {},
+                                   QStringLiteral("Unable to create group."), platform::BoxButtons::Ok);
+    const bool withFolders = m_host.Settings->ExtractPath;
+    for (int i = 0; i < std::min(count, IconLimit); ++i) {
+        engine::TZipFileStats stats;
+        zip.GetEntryStats(i, stats);
+        // The engine extracts a "\\" in a name as a folder separator: the icon names the
+        // file where it was written.
+        const QString fileName = QString::fromStdString(stats.FileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+        const QString path = TextLeft(joined(folder, withFolders ? fileName : name), 255);
+        // An entry whose name climbs out of the folder was not extracted there; its icon
+        // would open some other file.
+        if (!inside(folder, path))
+            continue;
+        const QString commandLine = withFolders ? platform::progman::argument(path) : platform::progman::quoted(path);
+        progman.execute(platform::progman::addItem(commandLine, name));   // a failure is not reported
+    }
+    progman.close();
+    accept();
+}
+
+} // namespace quorvane

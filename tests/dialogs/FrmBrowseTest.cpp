@@ -1,0 +1,423 @@
+// The archive browser driven directly: a scripted folder chooser, a main window stood in
+// for by a recording host.
+
+#include "BrowseRows.h"
+#include "FrmBrowse.h"
+#include "HelpSeam.h"
+#include "Prompts.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QListView>
+#include <QPointer>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quorvane::test {
+namespace {
+
+QString qs(const fs::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+// A small archive made by Python's zipfile, with a comment when one is given.
+void makeZip(const fs::path& path, const std::string& comment = {})
+{
+    const CommandResult r =
+        run("python3 -c " +
+            shellQuote("import zipfile,sys\n"
+                       "with zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                       "  z.comment=sys.argv[2].encode()\n"
+                       "  z.writestr('a.txt','a')\n") +
+            " " + shellQuote(path.string()) + " " + shellQuote(comment));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+}
+
+class FrmBrowseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
+        TFrmBrowse::BrowseFolder.clear();
+        platform::Prompts::clearAsked();
+        platform::Prompts::setScript([this](const platform::PromptRequest& request) {
+            platform::PromptReply reply;
+            if (request.kind == platform::RequestKind::ChooseFolder && !folders.empty()) {
+                reply.paths = {folders.front()};
+                folders.erase(folders.begin());
+            }
+            return reply;
+        });
+    }
+    void TearDown() override
+    {
+        delete browser.data();
+        platform::Prompts::setScript(nullptr);
+        platform::Prompts::clearAsked();
+        TFrmBrowse::BrowseFolder.clear();
+        if (m_savedConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_savedConfig);
+    }
+
+    TFrmBrowse& make()
+    {
+        TBrowseHost host;
+        host.OpenZipFile = [this](const QString& path) { opened << path; };
+        host.BringToFront = [this] { ++broughtToFront; };
+        host.Busy = [this] { return mainBusy; };
+        host.CloseBrowser = [this] { return closeBrowser; };
+        browser = new TFrmBrowse(host);
+        browser->show();
+        return *browser;
+    }
+    // Chooses `folder` with the Browse button.
+    void browse(const fs::path& folder)
+    {
+        folders.push_back(qs(folder));
+        browser->SpdBtnBrowse->click();
+    }
+    QStringList paths() const
+    {
+        QStringList list;
+        for (int i = 0; i < browser->Rows->rowCount(); ++i)
+            list << browser->Rows->row(i).path;
+        return list;
+    }
+    void select(std::initializer_list<int> rows)
+    {
+        browser->FilesLb->clearSelection();
+        for (int r : rows)
+            browser->FilesLb->selectionModel()->select(browser->Rows->index(r), QItemSelectionModel::Select);
+    }
+    int chooserRequests() const
+    {
+        int n = 0;
+        for (const auto& r : platform::Prompts::asked())
+            n += r.kind == platform::RequestKind::ChooseFolder;
+        return n;
+    }
+    // Lets deferred deletions happen.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    TempDir dir;
+    QPointer<TFrmBrowse> browser;
+    QStringList folders;
+    QStringList opened;
+    int broughtToFront = 0;
+    bool mainBusy = false;
+    bool closeBrowser = false;
+
+private:
+    QByteArray m_savedConfig;
+};
+
+TEST_F(FrmBrowseTest, StartsEmptyWithItsTextsAndOpenDisabled)
+{
+    TFrmBrowse::BrowseFolder = QStringLiteral("/tmp");   // known from an earlier window
+    TFrmBrowse& b = make();
+    EXPECT_EQ(b.windowTitle(), QStringLiteral("Quorvane Archive Browser"));
+    EXPECT_EQ(b.Rows->rowCount(), 0);
+    EXPECT_FALSE(b.SpdBtnOpen->isEnabled());
+    EXPECT_TRUE(b.SpdBtnBrowse->isEnabled());
+    EXPECT_EQ(b.SpdBtnBrowse->statusTip(), QStringLiteral("Select Archive Directory to Browse"));
+    EXPECT_EQ(b.SpdBtnOpen->statusTip(), QStringLiteral("Open the Selected Archive "));
+    EXPECT_EQ(b.SpdBtnBrowse->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(b.SpdBtnBrowse->icon().pixmap(32).isNull());   // the pictures are there
+    EXPECT_FALSE(b.SpdBtnOpen->icon().pixmap(32).isNull());
+    EXPECT_EQ(b.FilesHd->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Archive Name"));
+    EXPECT_EQ(b.FilesHd->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Archive Comment"));
+    EXPECT_EQ(b.FilesHd->sectionSize(0), 150);
+    EXPECT_EQ(b.FilesHd->sectionSize(1), 300);
+    EXPECT_FALSE(b.FilesHd->sectionsClickable());
+    EXPECT_EQ(b.FilesLb->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(FrmBrowseTest, ListsArchivesSortedWithoutRegardToCase)
+{
+    makeZip(dir / "B.ZIP", "second");
+    makeZip(dir / "a.zip", "first");
+    writeFile(dir / "notes.txt", "not an archive");
+    writeFile(dir / "zip", "no dot");
+    make();
+    browse(dir.path());
+    ASSERT_EQ(paths(), (QStringList{qs(dir / "a.zip"), qs(dir / "B.ZIP")}));
+    EXPECT_EQ(browser->Rows->row(0).comment, QStringLiteral("first"));
+    EXPECT_EQ(browser->Rows->row(1).comment, QStringLiteral("second"));
+    EXPECT_EQ(TFrmBrowse::BrowseFolder, qs(dir.path()));
+    EXPECT_EQ(browser->FilesLb->statusTip(), QStringLiteral("Archives in ") + qs(dir.path()));
+}
+
+struct CommentCase {
+    const char* label;
+    std::function<void(const fs::path&)> make;
+    std::string expectedPrefix;   // of the comment column
+    bool exact;
+};
+
+class CommentColumnTest : public FrmBrowseTest, public ::testing::WithParamInterface<CommentCase> {};
+
+TEST_P(CommentColumnTest, Shows)
+{
+    GetParam().make(dir / "x.zip");
+    make();
+    browse(dir.path());
+    ASSERT_EQ(browser->Rows->rowCount(), 1);
+    const std::string comment = browser->Rows->row(0).comment.toStdString();
+    if (GetParam().exact)
+        EXPECT_EQ(comment, GetParam().expectedPrefix);
+    else
+        EXPECT_EQ(comment.rfind(GetParam().expectedPrefix, 0), 0u) << comment;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, CommentColumnTest,
+    ::testing::Values(CommentCase{"NoComment", [](const fs::path& p) { makeZip(p); }, "", true},
+                      CommentCase{"Comment", [](const fs::path& p) { makeZip(p, "hello, world"); }, "hello, world", true},
+                      CommentCase{"LongCommentCutAt255",
+                                  [](const fs::path& p) { makeZip(p, std::string(400, 'c')); }, std::string(255, 'c'),
+                                  true},
+                      CommentCase{"Damaged", [](const fs::path& p) { writeFile(p, std::string(500, 'j')); }, "Error #",
+                                  false},
+                      CommentCase{"Empty", [](const fs::path& p) { writeFile(p, ""); }, "Error #", false},
+                      CommentCase{"FolderNamedLikeAnArchive", [](const fs::path& p) { fs::create_directory(p); },
+                                  "Error #", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(FrmBrowseTest, FolderWithCommaListsAndOpensWhole)
+{
+    const fs::path folder = dir / "one, two";
+    fs::create_directory(folder);
+    makeZip(folder / "c,d.zip", "x");
+    make();
+    browse(folder);
+    ASSERT_EQ(paths(), QStringList{qs(folder / "c,d.zip")});
+    select({0});
+    browser->FilesLbDblClick();
+    EXPECT_EQ(opened, QStringList{qs(folder / "c,d.zip")});
+}
+
+TEST_F(FrmBrowseTest, OpenWithNothingToOpenDoesNothing)
+{
+    make();
+    browser->FilesLbDblClick();   // empty list
+    makeZip(dir / "a.zip");
+    browse(dir.path());
+    browser->FilesLb->clearSelection();
+    browser->FilesLbDblClick();   // no selected row
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(broughtToFront, 0);
+}
+
+TEST_F(FrmBrowseTest, OpenTakesTheTopmostSelectedRowAndBringsTheMainWindowForward)
+{
+    for (const char* n : {"a.zip", "b.zip", "c.zip", "d.zip"})
+        makeZip(dir / n);
+    make();
+    browse(dir.path());
+    select({3, 1, 2});
+    EXPECT_TRUE(browser->SpdBtnOpen->isEnabled());
+    browser->SpdBtnOpen->click();
+    EXPECT_EQ(opened, QStringList{qs(dir / "b.zip")});
+    EXPECT_EQ(broughtToFront, 1);
+}
+
+class CloseBrowserTest : public FrmBrowseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseBrowserTest, BrowserStaysOrGoesAfterOpening)
+{
+    closeBrowser = GetParam();
+    makeZip(dir / "a.zip");
+    makeZip(dir / "b.zip");
+    make();
+    browse(dir.path());
+    select({0});
+    browser->FilesLbDblClick();
+    settle();
+    EXPECT_EQ(browser.isNull(), closeBrowser);
+    if (!closeBrowser) {
+        select({1});
+        browser->FilesLbDblClick();
+        EXPECT_EQ(opened, (QStringList{qs(dir / "a.zip"), qs(dir / "b.zip")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, CloseBrowserTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "CloseBrowserOn" : "CloseBrowserOff"; });
+
+TEST_F(FrmBrowseTest, EnterOpensTheSelectedArchive)
+{
+    makeZip(dir / "a.zip");
+    makeZip(dir / "b.zip");
+    make();
+    browse(dir.path());
+    select({1});
+    QTest::keyClick(browser->FilesLb, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{qs(dir / "b.zip")});
+}
+
+TEST_F(FrmBrowseTest, CancellingTheChooserKeepsListAndFolder)
+{
+    makeZip(dir / "a.zip");
+    make();
+    browse(dir.path());
+    browser->SpdBtnBrowse->click();   // no folder scripted: cancelled
+    EXPECT_EQ(chooserRequests(), 2);
+    EXPECT_EQ(platform::Prompts::asked().last().directory, qs(dir.path()));   // starts at the browse folder
+    EXPECT_EQ(paths(), QStringList{qs(dir / "a.zip")});
+    EXPECT_EQ(TFrmBrowse::BrowseFolder, qs(dir.path()));
+}
+
+TEST_F(FrmBrowseTest, BrowseFolderIsSharedAndChooserStartsInTheCurrentFolderFirst)
+{
+    make();
+    browser->SpdBtnBrowse->click();
+    EXPECT_EQ(platform::Prompts::asked().last().directory, QDir::currentPath());
+    browse(dir.path());
+    QPointer<TFrmBrowse> first = browser;
+    make();   // a second window
+    EXPECT_EQ(browser->Rows->rowCount(), 0);   // not filled until a folder is chosen
+    browser->SpdBtnBrowse->click();
+    EXPECT_EQ(platform::Prompts::asked().last().directory, qs(dir.path()));
+    delete first.data();
+}
+
+TEST_F(FrmBrowseTest, DraggingTheHeaderBorderMovesTheCommentColumnAtOnce)
+{
+    makeZip(dir / "a.zip", "comment");
+    make();
+    browser->resize(700, 300);
+    browse(dir.path());
+    select({0});
+    const QColor highlight = browser->FilesLb->palette().color(QPalette::Active, QPalette::Highlight);
+    auto colourAt = [&](int x) {
+        const QImage image = browser->FilesLb->viewport()->grab().toImage();
+        return QColor(image.pixel(x, 3));
+    };
+    // The selection covers the two cells only.
+    EXPECT_EQ(colourAt(150 + 300 - 3), highlight);
+    EXPECT_NE(colourAt(150 + 300 + 20), highlight);
+    browser->FilesHd->resizeSection(0, 60);
+    EXPECT_EQ(colourAt(60 + 300 - 3), highlight);
+    EXPECT_NE(colourAt(60 + 300 + 20), highlight);
+}
+
+TEST_F(FrmBrowseTest, StatusBarShowsTheHint)
+{
+    make();
+    QStatusTipEvent tip(QStringLiteral("Archives in /somewhere"));
+    QApplication::sendEvent(browser->FilesLb, &tip);
+    EXPECT_EQ(browser->hintText(), QStringLiteral("Archives in /somewhere"));
+}
+
+TEST_F(FrmBrowseTest, HelpKeyOpensItsTopic)
+{
+    int context = -1;
+    platform::HelpSeam::setHandler([&](platform::HelpRequest, int c) { context = c; });
+    make();
+    browser->activateWindow();
+    QApplication::setActiveWindow(browser);
+    QTest::keyClick(browser->FilesLb, Qt::Key_F1);
+    platform::HelpSeam::setHandler(nullptr);
+    EXPECT_EQ(context, 1048);
+}
+
+TEST_F(FrmBrowseTest, PlacementIsSavedUnderItsEntry)
+{
+    make();
+    browser->move(40, 50);
+    delete browser.data();
+    const std::string ini = readFile(dir / "config" / "quorvane" / "QUORVANE.INI");
+    EXPECT_NE(ini.find("FrmBrowse="), std::string::npos) << ini;
+}
+
+// ---- While an engine works ----
+
+TEST_F(FrmBrowseTest, SecondBrowseAndCloseDuringAListingWaitForIt)
+{
+    for (int i = 0; i < 5; ++i)
+        makeZip(dir / ("a" + std::to_string(i) + ".zip"));
+    make();
+    int pumps = 0;
+    bool buttonsOffDuringListing = true;
+    browser->ZipEngine1.ProcessMessages = [&] {
+        ++pumps;
+        buttonsOffDuringListing = buttonsOffDuringListing && !browser->SpdBtnBrowse->isEnabled() &&
+                                  !browser->SpdBtnOpen->isEnabled();
+        // What a user could do while the window handles its messages.
+        browser->SpdBtnBrowseClick();
+        browser->close();
+    };
+    folders.push_back(qs(dir.path()));
+    folders.push_back(qs(dir.path()));   // would be taken by a second listing
+    browser->SpdBtnBrowse->click();
+    EXPECT_EQ(pumps, 5);
+    EXPECT_TRUE(buttonsOffDuringListing);
+    EXPECT_EQ(chooserRequests(), 1);   // no second listing started
+    settle();
+    EXPECT_TRUE(browser.isNull());      // the close took effect when the listing had ended
+}
+
+TEST_F(FrmBrowseTest, CloseDuringAnOpenWaitsForIt)
+{
+    makeZip(dir / "a.zip");
+    TBrowseHost host;
+    bool aliveAfterOpen = false;
+    QPointer<TFrmBrowse> self = browser;
+    host.OpenZipFile = [&](const QString&) {
+        self->close();   // the user closes the browser while the archive is read
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    host.BringToFront = [&] { aliveAfterOpen = !self.isNull(); };
+    TFrmBrowse* b = new TFrmBrowse(host);
+    b->show();
+    self = b;
+    folders.push_back(qs(dir.path()));
+    b->SpdBtnBrowse->click();
+    b->FilesLb->selectionModel()->select(b->Rows->index(0), QItemSelectionModel::Select);
+    b->FilesLbDblClick();
+    EXPECT_TRUE(aliveAfterOpen);
+    settle();
+    EXPECT_TRUE(self.isNull());
+}
+
+TEST_F(FrmBrowseTest, MainWindowBusyDisablesButtonsAndRefusesOpen)
+{
+    makeZip(dir / "a.zip");
+    make();
+    browse(dir.path());
+    select({0});
+    EXPECT_TRUE(browser->SpdBtnOpen->isEnabled());
+    mainBusy = true;   // the main window's engine is adding files
+    browser->HostBusyChanged();
+    EXPECT_FALSE(browser->SpdBtnOpen->isEnabled());
+    EXPECT_FALSE(browser->SpdBtnBrowse->isEnabled());
+    browser->FilesLbDblClick();
+    QTest::keyClick(browser->FilesLb, Qt::Key_Return);
+    browser->SpdBtnBrowseClick();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(chooserRequests(), 1);
+    mainBusy = false;
+    browser->HostBusyChanged();
+    EXPECT_TRUE(browser->SpdBtnOpen->isEnabled());
+    EXPECT_TRUE(browser->SpdBtnBrowse->isEnabled());
+}
+
+} // namespace
+} // namespace quorvane::test

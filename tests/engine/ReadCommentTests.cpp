@@ -1,0 +1,89 @@
+// GetArchiveComment reads the end records only: the archive browser reads the comments of
+// thousands of archives, and a comment must not cost a directory read.
+
+#include "ReadTestSupport.h"
+
+#include <fstream>
+
+namespace quorvane::test {
+namespace {
+
+using engine::TZipEngine;
+
+// Overwrites `count` bytes at `offset` of `path` with 0xEE.
+void scribble(const fs::path& path, std::streamoff offset, std::size_t count)
+{
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    const std::string junk(count, '\xee');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+TEST(ReadComment, DirectoryBehindTheEndRecordsIsNotRead)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "big.zip";
+    // 2,000 entries: the directory is ~100 KB, far more than the end records.
+    pythonZip(archive, "with zipfile.ZipFile(p, 'w') as z:\n"
+                       "    z.comment = b'found by its end record'\n"
+                       "    for i in range(2000): z.writestr('entry%05d.txt' % i, 'x')\n");
+    TZipEngine e;
+    e.ZipFileName = archive.string();
+    ASSERT_EQ(e.GetEntryCount(), 2000);
+    // Spoil every directory record but the first one's signature: a reader that parses
+    // the directory fails, one that reads the end records still finds the comment.
+    const std::string bytes = readFile(archive);
+    const std::size_t dir = bytes.find("PK\x01\x02");
+    const std::size_t end = bytes.rfind("PK\x05\x06");
+    ASSERT_NE(dir, std::string::npos);
+    scribble(archive, static_cast<std::streamoff>(dir + 4), end - dir - 4);
+
+    TZipEngine fresh;
+    fresh.ZipFileName = archive.string();
+    EXPECT_NE(fresh.List(), 0);
+    EXPECT_EQ(fresh.GetArchiveComment(), "found by its end record");
+}
+
+// A comment that carries the end record's signature near its end: the scan from the end
+// must not take the look-alike for the real record.
+TEST(ReadComment, LookAlikeEndRecordInTheCommentIsPassedOver)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "tricky.zip";
+    pythonZip(archive, "with zipfile.ZipFile(p, 'w') as z:\n"
+                       "    fake = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 1, 1, 46, 0, 0)\n"
+                       "    z.comment = b'x' * 5000 + fake + b'tail'\n"
+                       "    z.writestr('a.txt', 'a')\n");
+    TZipEngine e;
+    e.ZipFileName = archive.string();
+    const std::string comment = e.GetArchiveComment();
+    EXPECT_EQ(comment, std::string(255, 'x'));
+}
+
+TEST(ReadComment, LongCommentBeyondTheFirstWindowIsFound)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "long.zip";
+    pythonZip(archive, "with zipfile.ZipFile(p, 'w') as z:\n"
+                       "    z.comment = b'start ' + b'y' * 60000\n"
+                       "    z.writestr('a.txt', 'a')\n");
+    TZipEngine e;
+    e.ZipFileName = archive.string();
+    EXPECT_EQ(e.GetArchiveComment().substr(0, 8), "start yy");
+}
+
+TEST(ReadComment, NotAnArchiveGivesTheErrorText)
+{
+    TempDir work;
+    writeFile(work / "plain.zip", std::string(3000, 'z'));
+    TZipEngine e;
+    e.ZipFileName = (work / "plain.zip").string();
+    EXPECT_EQ(e.GetArchiveComment(), "Error #" + std::to_string(engine::ZR_CORRUPT_DIR));
+    EXPECT_EQ(e.ZipFileName, (work / "plain.zip").string());
+}
+
+} // namespace
+} // namespace quorvane::test
