@@ -43,7 +43,8 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     createControls();
     createActions();
     wireEngine();
-    resize(496, 335);
+    // Without a stored placement the window opens wide enough for every toolbar button.
+    resize(qMax(496, ToolBar->sizeHint().width()), 335);
     FormCreate(args);
 }
 
@@ -94,7 +95,7 @@ void TMainFormFm::createControls()
     ListView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ListView->horizontalHeader()->setHighlightSections(false);
     ListView->horizontalHeader()->setSectionsClickable(true);
-    ListView->horizontalHeader()->setStretchLastSection(false);
+    ListView->horizontalHeader()->setStretchLastSection(true);   // Path takes the width left over
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(ListView, 1);
 

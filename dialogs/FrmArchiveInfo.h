@@ -1,0 +1,77 @@
+#pragma once
+// "Archive Information": facts about the open archive and its comment, read-only
+// (Tag 0), or with the comment in an edit field that is written back to the archive
+// when OK finds it changed (Tag 1).
+//
+// The values are gathered when the dialog is made, before the mode is set: the entry
+// count (the main window's list rows), the archive file's size and date, the sums of
+// every entry's packed and unpacked sizes, and the comment.
+
+#include "ZipEngine.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QDateTime;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvane {
+
+class TFrmArchiveInfo : public QDialog {
+    Q_OBJECT
+public:
+    // zip: the main window's engine; entryCount: the rows of its list; onTop: the
+    // setting OnTop.
+    TFrmArchiveInfo(engine::TZipEngine& zip, int entryCount, bool onTop, QWidget* parent = nullptr);
+
+    static constexpr int InformationMode = 0;
+    static constexpr int CommentMode = 1;
+    int Tag = InformationMode;   // set by the command after making the dialog
+
+    // ---- Controls ----
+    QFrame* Panel1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;   // captions
+    QLabel *Label4 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
+    QLabel* Label6 = nullptr;    // the archive's path (shortened in the middle when too long)
+    QLabel* Label7 = nullptr;    // file size
+    QLabel* Label8 = nullptr;    // entry count
+    QLabel* Label9 = nullptr;    // compression
+    QLabel* Label5 = nullptr;    // file date and time
+    QLabel* Label12 = nullptr;   // the comment, information mode
+    QLineEdit* EdComment = nullptr;   // the comment, comment mode
+    QPushButton* Button1 = nullptr;   // "OK": Enter and Escape
+
+    // ---- What was gathered ----
+    int EntryCount = 0;
+    int64_t ArchiveSize = 0;
+    int64_t PackedTotal = 0;     // 64-bit: archives over 2 GiB add up
+    int64_t SizeTotal = 0;
+    QString Comment;
+
+    // ---- Handlers ----
+    void FormCreate(int entryCount, bool onTop);
+    void FormShow();
+    void Button1Click();
+
+    // 100 - packed / size * 100; 0 when sizeTotal is 0.
+    static double Compression(int64_t packedTotal, int64_t sizeTotal);
+    // Texts of the value labels, in the locale's forms.
+    static QString SizeText(int64_t bytes);                // "1,234,567 bytes"
+    static QString CompressionText(double compression);    // "60%", "-5%"
+    static QString DateTimeText(const QDateTime& when);    // short date, long time unless midnight
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void reject() override;   // Escape and the window manager's close go through OK
+
+private:
+    void createControls();
+
+    engine::TZipEngine& m_zip;
+};
+
+} // namespace quorvane
