@@ -101,12 +101,13 @@ void TFrmArchiveInfo::createControls()
         ++row;
     }
     grid->addWidget(Label11, row, 0, Qt::AlignTop);
-    auto* comment = new QVBoxLayout;
-    comment->setContentsMargins(0, 0, 0, 0);
-    comment->addWidget(Label12);
-    comment->addWidget(EdComment);
-    comment->addStretch(1);
-    grid->addLayout(comment, row, 1);
+    // Label and edit share one place; the label's room is kept in comment mode too, so
+    // the dialog has the same size in both modes.
+    QSizePolicy keepRoom = Label12->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Label12->setSizePolicy(keepRoom);
+    grid->addWidget(Label12, row, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(EdComment, row, 1, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, int(80 * scale));
 
@@ -166,10 +167,15 @@ void TFrmArchiveInfo::FormCreate(int entryCount, bool onTop)
 void TFrmArchiveInfo::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    CentreOnScreen(this);
-    FormShow();
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TFrmArchiveInfo::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        CentreOnScreen(this);
+    QDialog::setVisible(visible);
 }
 
 void TFrmArchiveInfo::FormShow()

@@ -64,6 +64,8 @@ public:
     static QString CompressionText(double compression);    // "60%", "-5%"
     static QString DateTimeText(const QDateTime& when);    // short date, long time unless midnight
 
+    void setVisible(bool visible) override;   // opens in the middle of the screen
+
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;   // Escape and the window manager's close go through OK

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -81,7 +80,9 @@ TFrmConfiguration::TFrmConfiguration(TSettings& settings, engine::TZipEngine& en
 {
     setObjectName(QStringLiteral("FrmConfiguration"));
     setWindowTitle(QStringLiteral("Quorvane Configuration"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A fixed dialog border: title, system menu and close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     createControls(passwordKept);
     FormCreate();
 }
@@ -399,11 +400,11 @@ void TFrmConfiguration::Button2Click()
     accept();
 }
 
-void TFrmConfiguration::showEvent(QShowEvent* e)
+void TFrmConfiguration::setVisible(bool visible)
 {
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
+    if (visible && !isVisible())
         CentreOnScreen(this);
+    QDialog::setVisible(visible);
 }
 
 void TFrmConfiguration::Button1Click()

@@ -84,8 +84,7 @@ public:
     // The radio group's selected item; -1 when none is selected.
     int mouseActionIndex() const;
 
-protected:
-    void showEvent(QShowEvent* e) override;
+    void setVisible(bool visible) override;   // opens in the middle of the screen
 
 private:
     void createControls(bool passwordKept);
