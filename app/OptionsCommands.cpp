@@ -16,6 +16,11 @@ namespace quorvane {
 
 namespace {
 
+TListedTotals listedTotals(const TMainFormFm& w)
+{
+    return {w.ListModel->rowCount(), w.TotalSize, w.TotalPacked};
+}
+
 // The hourglass from the start of a command until the dialog is ready to be shown.
 class WaitCursor {
 public:
@@ -47,7 +52,7 @@ void TMainFormFm::Configuration1Click()
 void TMainFormFm::ArchiveInformation1Click()
 {
     WaitCursor hourglass;
-    TFrmArchiveInfo dialog(MainXz, ListModel->rowCount(), Settings.OnTop, this);
+    TFrmArchiveInfo dialog(MainXz, listedTotals(*this), Settings.OnTop, this);
     dialog.Tag = TFrmArchiveInfo::InformationMode;
     // The values are gathered: the user reads them with the normal cursor.
     hourglass.restore();
@@ -56,7 +61,7 @@ void TMainFormFm::ArchiveInformation1Click()
 
 void TMainFormFm::AddComment1Click()
 {
-    TFrmArchiveInfo dialog(MainXz, ListModel->rowCount(), Settings.OnTop, this);
+    TFrmArchiveInfo dialog(MainXz, listedTotals(*this), Settings.OnTop, this);
     dialog.Tag = TFrmArchiveInfo::CommentMode;
     platform::Prompts::execDialog(&dialog);
 }

@@ -40,7 +40,7 @@ QLabel* label(const char* name, const QString& text = {})
 
 } // namespace
 
-TFrmArchiveInfo::TFrmArchiveInfo(engine::TZipEngine& zip, int entryCount, bool onTop, QWidget* parent)
+TFrmArchiveInfo::TFrmArchiveInfo(engine::TZipEngine& zip, const TListedTotals& listed, bool onTop, QWidget* parent)
     : QDialog(parent), m_zip(zip)
 {
     setObjectName(QStringLiteral("FrmArchiveInfo"));
@@ -48,7 +48,7 @@ TFrmArchiveInfo::TFrmArchiveInfo(engine::TZipEngine& zip, int entryCount, bool o
     // A title bar without system menu or close box: OK is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     createControls();
-    FormCreate(entryCount, onTop);
+    FormCreate(listed, onTop);
 }
 
 void TFrmArchiveInfo::createControls()
@@ -125,9 +125,9 @@ void TFrmArchiveInfo::createControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TFrmArchiveInfo::FormCreate(int entryCount, bool onTop)
+void TFrmArchiveInfo::FormCreate(const TListedTotals& listed, bool onTop)
 {
-    EntryCount = entryCount;
+    Listed = listed;
     const QString path = QString::fromStdString(m_zip.ZipFileName);
     if (onTop)
         platform::SetStayOnTop(this, true);
@@ -148,17 +148,9 @@ void TFrmArchiveInfo::FormCreate(int entryCount, bool onTop)
     Label6->setToolTip(path);
     Label5->setText(DateTimeText(QFileInfo(path).lastModified()));
 
-    engine::TZipFileStats stats;
-    for (int i = 0; i < EntryCount; ++i) {
-        if (!m_zip.GetEntryStats(i, stats))
-            continue;   // the engine reports zeros for an index it cannot read
-        PackedTotal += stats.CompressedSize;
-        SizeTotal += stats.UncompressedSize;
-    }
-
     Label7->setText(SizeText(ArchiveSize));
-    Label8->setText(QString::number(EntryCount));
-    Label9->setText(CompressionText(Compression(PackedTotal, SizeTotal)));
+    Label8->setText(QString::number(Listed.EntryCount));
+    Label9->setText(CompressionText(Compression(Listed.PackedTotal, Listed.SizeTotal)));
 
     Comment = QString::fromStdString(m_zip.GetArchiveComment());   // "Error #" and the code on failure
     Label12->setText(Comment);

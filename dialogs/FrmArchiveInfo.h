@@ -3,9 +3,11 @@
 // (Tag 0), or with the comment in an edit field that is written back to the archive
 // when OK finds it changed (Tag 1).
 //
-// The values are gathered when the dialog is made, before the mode is set: the entry
-// count (the main window's list rows), the archive file's size and date, the sums of
-// every entry's packed and unpacked sizes, and the comment.
+// The values are gathered when the dialog is made, before the mode is set: the archive
+// file's size and date and its comment from the file and the engine; the entry count and
+// the sums of every entry's packed and unpacked sizes from the main window's listing,
+// which added them up from the engine's statistics of each entry as it listed them (so
+// the dialog opens at once on an archive of a million entries).
 
 #include "ZipEngine.h"
 
@@ -21,12 +23,20 @@ class QPushButton;
 
 namespace quorvane {
 
+// What the main window's listing counted and added up: its rows, and the sums of their
+// unpacked and packed sizes (64-bit: archives over 2 GiB add up).
+struct TListedTotals {
+    int EntryCount = 0;
+    int64_t SizeTotal = 0;
+    int64_t PackedTotal = 0;
+};
+
 class TFrmArchiveInfo : public QDialog {
     Q_OBJECT
 public:
-    // zip: the main window's engine; entryCount: the rows of its list; onTop: the
-    // setting OnTop.
-    TFrmArchiveInfo(engine::TZipEngine& zip, int entryCount, bool onTop, QWidget* parent = nullptr);
+    // zip: the main window's engine; listed: its listing's totals; onTop: the setting
+    // OnTop.
+    TFrmArchiveInfo(engine::TZipEngine& zip, const TListedTotals& listed, bool onTop, QWidget* parent = nullptr);
 
     static constexpr int InformationMode = 0;
     static constexpr int CommentMode = 1;
@@ -46,14 +56,12 @@ public:
     QPushButton* Button1 = nullptr;   // "OK": Enter and Escape
 
     // ---- What was gathered ----
-    int EntryCount = 0;
+    TListedTotals Listed;
     int64_t ArchiveSize = 0;
-    int64_t PackedTotal = 0;     // 64-bit: archives over 2 GiB add up
-    int64_t SizeTotal = 0;
     QString Comment;
 
     // ---- Handlers ----
-    void FormCreate(int entryCount, bool onTop);
+    void FormCreate(const TListedTotals& listed, bool onTop);
     void FormShow();
     void Button1Click();
 

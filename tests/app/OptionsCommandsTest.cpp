@@ -112,6 +112,31 @@ TEST_F(OptionsCommandsTest, InformationShowsTheOpenArchiveWithTheHourglassOnlyWh
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The dialog's totals come from the listing: they are the sums of every entry's
+// statistics as the engine reports them one index at a time.
+TEST_F(OptionsCommandsTest, InformationTotalsAreTheSumsOfEveryEntrysStatistics)
+{
+    TMainFormFm& w = open();
+    w.OpenZipFile(qstr(makeZip("sums.zip", 300)));
+    int64_t size = 0, packed = 0;
+    engine::TZipFileStats stats;
+    for (int i = 0; i < w.ListModel->rowCount(); ++i) {
+        ASSERT_TRUE(w.MainXz.GetEntryStats(i, stats));
+        size += stats.UncompressedSize;
+        packed += stats.CompressedSize;
+    }
+    ASSERT_GT(size, packed);
+    QString shown;
+    onDialog([&](QDialog* dialog) {
+        shown = qobject_cast<TFrmArchiveInfo*>(dialog)->Label9->text();
+        return 1;
+    });
+    w.ArchiveInformation1Click();
+    EXPECT_EQ(w.TotalSize, size);
+    EXPECT_EQ(w.TotalPacked, packed);
+    EXPECT_EQ(shown, TFrmArchiveInfo::CompressionText(TFrmArchiveInfo::Compression(packed, size)));
+}
+
 TEST_F(OptionsCommandsTest, AddCommentWritesTheEditedComment)
 {
     TMainFormFm& w = open();

@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <memory>
 
 namespace quorvane {
@@ -94,9 +95,9 @@ protected:
         return zip;
     }
 
-    TFrmArchiveInfo& dialog(int mode, int count, bool onTop = false)
+    TFrmArchiveInfo& dialog(int mode, TListedTotals listed, bool onTop = false)
     {
-        form = std::make_unique<TFrmArchiveInfo>(engine, count, onTop);
+        form = std::make_unique<TFrmArchiveInfo>(engine, listed, onTop);
         form->Tag = mode;
         form->show();   // FormShow
         return *form;
@@ -118,15 +119,14 @@ TEST_F(ArchiveInfoTest, ShowsTheFactsOfTheArchive)
 {
     const fs::path zip = makeZip(1234, 10, "made for the test");
     ASSERT_EQ(run("touch -d '2025-02-03 00:00:00' " + shellQuote(zip.string())).exitCode, 0);
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, 1234);
+    // The listing's totals: 1,000 bytes unpacked, 400 packed.
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, {1234, 1000, 400});
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Archive Information"));
     EXPECT_EQ(d.Label6->toolTip(), QString::fromStdString(zip.string()));
     EXPECT_EQ(d.Label6->text(), QString::fromStdString(zip.string()));   // short enough to show whole
     EXPECT_EQ(d.Label7->text(), QLocale().toString(qlonglong(fs::file_size(zip))) + QStringLiteral(" bytes"));
     EXPECT_EQ(d.Label8->text(), QStringLiteral("1234"));
-    EXPECT_EQ(d.Label9->text(), QStringLiteral("0%"));   // stored entries
-    EXPECT_EQ(d.SizeTotal, 12340);
-    EXPECT_EQ(d.PackedTotal, 12340);
+    EXPECT_EQ(d.Label9->text(), QStringLiteral("60%"));
     EXPECT_EQ(d.Label5->text(), QStringLiteral("2/3/25"));   // exactly midnight: no time
     EXPECT_EQ(d.Label12->text(), QStringLiteral("made for the test"));
     EXPECT_TRUE(d.Label12->isVisible());
@@ -140,14 +140,26 @@ TEST_F(ArchiveInfoTest, ShowsTheFactsOfTheArchive)
 TEST_F(ArchiveInfoTest, OnTopFollowsTheSetting)
 {
     makeZip(1, 1);
-    EXPECT_TRUE(dialog(TFrmArchiveInfo::InformationMode, 1, true).windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(dialog(TFrmArchiveInfo::InformationMode, 1, false).windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const auto onTop = [](const QWidget& w) { return w.windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    EXPECT_TRUE(onTop(dialog(TFrmArchiveInfo::InformationMode, {1, 0, 0}, true)));
+    EXPECT_FALSE(onTop(dialog(TFrmArchiveInfo::InformationMode, {1, 0, 0}, false)));
+}
+
+TEST_F(ArchiveInfoTest, AnArchiveOverFourGiBShowsItsWholeSize)
+{
+    const fs::path big = dir / "big.zip";
+    { std::ofstream(big.string()); }
+    fs::resize_file(big, 5000000000ULL);   // sparse: takes no room
+    engine.ZipFileName = big.string();
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, {3, 6000000000LL, 3000000000LL});
+    EXPECT_EQ(d.Label7->text(), QStringLiteral("5,000,000,000 bytes"));
+    EXPECT_EQ(d.Label9->text(), QStringLiteral("50%"));
 }
 
 TEST_F(ArchiveInfoTest, AnArchiveNotWrittenYetShowsTheErrorAndEmptyFields)
 {
     engine.ZipFileName = (dir / "new.zip").string();
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, 0);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, {0, 0, 0});
     ASSERT_EQ(platform::Prompts::asked().size(), 1);
     EXPECT_EQ(platform::Prompts::asked().first().box, platform::BoxKind::Error);
     EXPECT_TRUE(platform::Prompts::asked().first().text.contains(QStringLiteral("new.zip")));
@@ -164,10 +176,10 @@ TEST_F(ArchiveInfoTest, AnUnreadableCommentShowsTheErrorCodeAndOkWritesNothing)
     writeFile(bad, std::string(4096, 'n'));
     engine.ZipFileName = bad.string();
     const struct timespec before = modified(bad);
-    const QString shown = dialog(TFrmArchiveInfo::InformationMode, 0).Label12->text();
+    const QString shown = dialog(TFrmArchiveInfo::InformationMode, {0, 0, 0}).Label12->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Error #"))) << shown.toStdString();
     EXPECT_GT(shown.mid(7).toInt(), 0);
-    TFrmArchiveInfo& comment = dialog(TFrmArchiveInfo::CommentMode, 0);
+    TFrmArchiveInfo& comment = dialog(TFrmArchiveInfo::CommentMode, {0, 0, 0});
     EXPECT_EQ(comment.EdComment->text(), shown);
     comment.Button1->click();
     EXPECT_EQ(readFile(bad), std::string(4096, 'n'));
@@ -181,7 +193,7 @@ TEST_F(ArchiveInfoTest, UnchangedCommentLeavesTheArchiveUntouched)
     const std::string bytes = readFile(zip);
     ASSERT_EQ(run("touch -d '2024-01-02 03:04:05' " + shellQuote(zip.string())).exitCode, 0);
     const struct timespec before = modified(zip);
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, 3);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, {3, 0, 0});
     EXPECT_FALSE(d.Label12->isVisible());
     EXPECT_TRUE(d.EdComment->isVisible());
     EXPECT_EQ(d.EdComment->text(), QStringLiteral("Keep Me"));
@@ -195,7 +207,7 @@ TEST_F(ArchiveInfoTest, UnchangedCommentLeavesTheArchiveUntouched)
 TEST_F(ArchiveInfoTest, ChangingOneLettersCaseWritesTheComment)
 {
     makeZip(3, 100, "Keep Me");
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, 3);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, {3, 0, 0});
     d.EdComment->setText(QStringLiteral("keep Me"));
     d.Button1->click();
     EXPECT_EQ(engine.GetArchiveComment(), "keep Me");
@@ -204,7 +216,7 @@ TEST_F(ArchiveInfoTest, ChangingOneLettersCaseWritesTheComment)
 TEST_F(ArchiveInfoTest, EscapeAlsoWritesAChangedComment)
 {
     makeZip(1, 1, "old");
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, 1);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, {1, 0, 0});
     d.EdComment->setText(QStringLiteral("new"));
     QTest::keyClick(d.EdComment, Qt::Key_Escape);
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -214,7 +226,7 @@ TEST_F(ArchiveInfoTest, EscapeAlsoWritesAChangedComment)
 TEST_F(ArchiveInfoTest, ACommentOf255CharactersIsTakenAndThe256thRefused)
 {
     makeZip(1, 1);
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, 1);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::CommentMode, {1, 0, 0});
     const QString typed = QString(255, QLatin1Char('c')) + QLatin1Char('X');
     QTest::keyClicks(d.EdComment, typed);
     EXPECT_EQ(d.EdComment->text(), QString(255, QLatin1Char('c')));
@@ -226,7 +238,7 @@ TEST_F(ArchiveInfoTest, InformationModeNeverWrites)
 {
     const fs::path zip = makeZip(2, 5, "text");
     const std::string bytes = readFile(zip);
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, 2);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, {2, 0, 0});
     d.EdComment->setText(QStringLiteral("typed into the hidden edit"));
     d.Button1->click();
     EXPECT_EQ(readFile(zip), bytes);
@@ -238,7 +250,7 @@ TEST_F(ArchiveInfoTest, ALongCommentWrapsInsideTheLabel)
     for (int i = 0; i < 50; ++i)
         words += "words ";
     makeZip(1, 1, words);
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, 1);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, {1, 0, 0});
     const int fixedHeight = d.Label12->height();
     EXPECT_EQ(d.Label12->minimumHeight(), d.Label12->maximumHeight());
     EXPECT_GT(d.Label12->heightForWidth(d.Label12->width()), fixedHeight);   // more lines than fit: cut off
@@ -251,7 +263,7 @@ TEST_F(ArchiveInfoTest, ALongPathIsShortenedInTheMiddleAndShownWholeAsTip)
     const fs::path zip = deep / "archive.zip";
     fs::copy_file(makeZip(1, 1), zip);
     engine.ZipFileName = zip.string();
-    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, 1);
+    TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, {1, 0, 0});
     EXPECT_TRUE(d.Label6->text().endsWith(QStringLiteral("archive.zip")));
     EXPECT_LT(d.Label6->text().size(), int(zip.string().size()));
     EXPECT_EQ(d.Label6->toolTip(), QString::fromStdString(zip.string()));
