@@ -1,5 +1,7 @@
 #include "EntryListModel.h"
 
+#include "LocaleFormats.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -43,23 +45,6 @@ template <typename T>
 int threeWay(const T& a, const T& b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-// The locale's long time format, without a time zone: a time of day has none.
-QString longTimeFormat()
-{
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
-            continue;
-        out += c;
-    }
-    return out.trimmed();
 }
 
 const char* const kHeaders[lcColumnCount] = {"Name", "Date", "Time", "Size", "Packed", "Ratio", "Path"};
@@ -281,7 +266,7 @@ QString TEntryListModel::dateText(int64_t seconds)
 QString TEntryListModel::timeText(int64_t seconds)
 {
     const QTime time = QTime(0, 0).addSecs(int(secondOfDay(seconds)));
-    return QLocale().toString(time, longTimeFormat());
+    return QLocale().toString(time, LongTimeFormat());
 }
 
 QString TEntryListModel::pathText(int row) const

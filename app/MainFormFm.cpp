@@ -47,7 +47,8 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     for (QMenu* menu : {FileMn, EditMn, View1, OptionsMn, HelpMn, PopupMenu1})
         menuHelpKey->watch(menu);
     wireEngine();
-    resize(496, 335);
+    // Without a stored placement the window opens wide enough for every toolbar button.
+    resize(qMax(496, ToolBar->sizeHint().width()), 335);
     FormCreate(args);
 }
 
@@ -98,7 +99,7 @@ void TMainFormFm::createControls()
     ListView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     ListView->horizontalHeader()->setHighlightSections(false);
     ListView->horizontalHeader()->setSectionsClickable(true);
-    ListView->horizontalHeader()->setStretchLastSection(false);
+    ListView->horizontalHeader()->setStretchLastSection(true);   // Path takes the width left over
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(ListView, 1);
 

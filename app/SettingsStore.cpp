@@ -6,6 +6,7 @@
 #include "EntryListModel.h"
 #include "Funcs.h"
 #include "IniFile.h"
+#include "OverwriteSetting.h"
 #include "SecretStore.h"
 
 #include <QDir>
@@ -22,24 +23,6 @@ const QString kOpenedFiles = QStringLiteral("OpenedFiles");
 const QString kPasswordSecret = QStringLiteral("Password");
 const char* const kColumnKeys[lcColumnCount] = {"Name", "Date", "Time", "Size", "Packed", "Ratio", "Path"};
 const int kColumnDefaults[lcColumnCount] = {90, 70, 70, 60, 60, 38, 90};
-
-// The trailing-separator rule: one "/" at the end is removed; the root stays "/".
-QString withoutTrailingSlash(const QString& folder)
-{
-    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        return folder.left(folder.size() - 1);
-    return folder;
-}
-
-void applyOverwrite(engine::TZipEngine& engine, int setting)
-{
-    switch (setting) {
-    case 0: engine.Overwrite = engine::zowNever; break;
-    case 1: engine.Overwrite = engine::zowAlways; break;
-    case 2: engine.Overwrite = engine::zowAsk; break;
-    default: break;   // unknown values leave the policy as it was
-    }
-}
 
 } // namespace
 
@@ -61,7 +44,7 @@ void TMainFormFm::LoadSettings()
     s.ConfirmAdd = boolean("ConfirmAdd", defaults.ConfirmAdd);
     s.TempFolder = text("TempFolder", defaults.TempFolder, 255);
     if (s.TempFolder.isEmpty())
-        s.TempFolder = withoutTrailingSlash(QDir::tempPath());
+        s.TempFolder = WithoutTrailingSlash(QDir::tempPath());
     s.OnTop = boolean("OnTop", defaults.OnTop);
     s.UseTempFile = boolean("UseTempFile", defaults.UseTempFile);
     // A password left in the file by hand is still taken; the next save moves it.
@@ -79,7 +62,7 @@ void TMainFormFm::LoadSettings()
     s.Overwrite = integer("Overwrite", defaults.Overwrite);
     if (s.Overwrite == -1)
         s.Overwrite = 2;
-    applyOverwrite(MainXz, s.Overwrite);
+    ApplyOverwriteSetting(MainXz, s.Overwrite);
     s.DefaultExtractPath = text("DefaultExtractPath", defaults.DefaultExtractPath, 255);
     s.ExtractPath = boolean("ExtractPath", defaults.ExtractPath);
     s.ExtractMethod = integer("ExtractMethod", defaults.ExtractMethod);
@@ -109,7 +92,7 @@ void TMainFormFm::LoadSettings()
     MainXz.Compression = s.CompressionLevel;
     MainXz.ClearDisks = s.ClearDisk;
     MainXz.UseTempFile = s.UseTempFile;
-    s.TempFolder = withoutTrailingSlash(s.TempFolder);
+    s.TempFolder = WithoutTrailingSlash(s.TempFolder);
     MainXz.TempPath = s.TempFolder.toStdString();
     MainXz.StoredExtensions = s.StoredExt.toStdString();
     MainXz.Recurse = s.Recurse;
@@ -135,8 +118,12 @@ void TMainFormFm::SaveSettings(QObject* Sender)
         text("TempFolder", s.TempFolder);
         boolean("OnTop", s.OnTop);
         boolean("UseTempFile", s.UseTempFile);
-        platform::SecretStore().write(kPasswordSecret, s.Password);
-        text("Password", {});   // never in the clear
+        // The key is emptied only once the Secret Service holds the password: a refused
+        // or cancelled write would otherwise lose a password kept in the file. Nothing
+        // new is ever written there in the clear.
+        const bool kept = platform::SecretStore().write(kPasswordSecret, s.Password);
+        if (kept || s.Password.isEmpty())
+            text("Password", {});
         boolean("CloseBrowser", s.CloseBrowser);
         integer("MouseAction", s.MouseAction);
         boolean("ClearDisk", s.ClearDisk);

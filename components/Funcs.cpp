@@ -126,4 +126,11 @@ bool CopyFileByStreams(const QString& source, const QString& dest)
     return out.flush();
 }
 
+QString WithoutTrailingSlash(const QString& folder)
+{
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        return folder.left(folder.size() - 1);
+    return folder;
+}
+
 } // namespace quorvane

@@ -25,6 +25,9 @@ QString IntToText(int value);
 // fit, the value of the digits read so far without the sign; 0 when no digit came
 // first. A fully valid text gives its value with its sign.
 int TextToInt(const QString& text);
+// The trailing-separator rule of the folder settings: one "/" at the end is removed;
+// the root "/" stays as it is.
+QString WithoutTrailingSlash(const QString& folder);
 // Copies every byte of source into dest (created or emptied); false when opening,
 // creating or copying fails.
 bool CopyFileByStreams(const QString& source, const QString& dest);

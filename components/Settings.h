@@ -31,6 +31,8 @@ struct TSettings {
     bool ExtractPath = false;
     int ExtractMethod = 0;
     int ActiveColumn = 0;
+
+    bool operator==(const TSettings&) const = default;
 };
 
 } // namespace quorvane

@@ -14,6 +14,9 @@ namespace {
 
 int g_timeoutMs = 60000;
 
+enum class Reach { Unknown, Reached, NotReached };
+Reach g_lastReach = Reach::Unknown;
+
 QHash<QString, QString>& memory()
 {
     static QHash<QString, QString> secrets;
@@ -58,6 +61,16 @@ void SecretStore::setTimeout(int milliseconds)
 void SecretStore::clearMemory()
 {
     memory().clear();
+    g_lastReach = Reach::Unknown;
+}
+
+bool SecretStore::serviceReachable(const QString& service)
+{
+    if (g_lastReach == Reach::Unknown) {
+        // A key that is never stored: the lookup asks for no unlock.
+        SecretStore(service).read(QStringLiteral("reachability probe"));
+    }
+    return g_lastReach == Reach::Reached;
 }
 
 QString SecretStore::read(const QString& key)
@@ -68,6 +81,7 @@ QString SecretStore::read(const QString& key)
     job->setKey(key);
     const bool finished = runJob(*job);
     m_persistent = finished && serviceAnswered(*job);
+    g_lastReach = m_persistent ? Reach::Reached : Reach::NotReached;
     if (m_persistent && job->error() == QKeychain::NoError)
         return job->textData();
     if (!finished)
@@ -90,6 +104,7 @@ bool SecretStore::write(const QString& key, const QString& secret)
     job->setKey(key);
     const bool finished = runJob(*job);
     m_persistent = finished && serviceAnswered(*job);
+    g_lastReach = m_persistent ? Reach::Reached : Reach::NotReached;
     if (!finished)
         job.release()->setAutoDelete(true);   // still running: it deletes itself when it ends
     if (m_persistent) {

@@ -23,10 +23,14 @@ public:
     // Whether the last read or write reached the Secret Service.
     bool persistent() const { return m_persistent; }
 
+    // Whether the Secret Service keeps secrets in this session: the outcome of the last
+    // read or write of any store, or of a lookup made now when there was none yet.
+    static bool serviceReachable(const QString& service = QStringLiteral("Quorvane"));
+
     // How long a call waits for the service (default 60 s: an unlock prompt may be
     // waiting for the user).
     static void setTimeout(int milliseconds);
-    // Forgets the secrets kept in memory (tests).
+    // Forgets the secrets kept in memory and what is known of the service (tests).
     static void clearMemory();
 
 private:

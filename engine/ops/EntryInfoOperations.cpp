@@ -1,6 +1,7 @@
-// GetEntryCount, GetEntryStats and GetArchiveComment. The window's information dialog
-// asks for every entry's statistics one index at a time, so the directory read last is
-// kept while the archive file stays the same (same file, size and change time).
+// GetEntryCount, GetEntryStats and GetArchiveComment. The window asks for the entry
+// count before each listing, for every entry's statistics one index at a time, and for the
+// comment (three times when it is edited), so the directory and comment read last are kept
+// while the archive file stays the same (same file, size and change time).
 #include "Operations.h"
 #include "ReadCommon.h"
 
@@ -41,12 +42,14 @@ struct CachedDirectory {
     std::string path;
     FileIdentity id;
     std::vector<ZipEntry> entries;
+    std::string comment;
 };
 
 std::mutex g_cacheMutex;
 CachedDirectory g_cache;
 
-// Runs `use` on the entries of the engine's archive; returns the result code.
+// Runs `use` on the entries and the comment of the engine's archive; returns the result
+// code.
 template <typename Use>
 int withEntries(TZipEngine& engine, Use use)
 {
@@ -55,7 +58,7 @@ int withEntries(TZipEngine& engine, Use use)
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         if (known && g_cache.path == engine.ZipFileName && g_cache.id == id) {
-            use(g_cache.entries);
+            use(g_cache.entries, g_cache.comment);
             return ZR_OK;
         }
     }
@@ -63,12 +66,13 @@ int withEntries(TZipEngine& engine, Use use)
     const int rc = openArchive(engine, reader);
     if (rc != ZR_OK)
         return rc;
-    use(reader.entries());
+    use(reader.entries(), reader.comment());
     if (known && reader.layout().volumeCount == 1) {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         g_cache.path = engine.ZipFileName;
         g_cache.id = id;
         g_cache.entries = reader.entries();
+        g_cache.comment = reader.comment();
     }
     return ZR_OK;
 }
@@ -78,7 +82,7 @@ int withEntries(TZipEngine& engine, Use use)
 int countEntries(TZipEngine& engine)
 {
     int count = 0;
-    const int rc = withEntries(engine, [&](const std::vector<ZipEntry>& entries) {
+    const int rc = withEntries(engine, [&](const std::vector<ZipEntry>& entries, const std::string&) {
         count = entries.size() > INT32_MAX ? INT32_MAX : static_cast<int>(entries.size());
     });
     return rc == ZR_OK ? count : 0;
@@ -87,7 +91,7 @@ int countEntries(TZipEngine& engine)
 int entryStats(TZipEngine& engine, int index, TZipFileStats& stats)
 {
     bool found = false;
-    const int rc = withEntries(engine, [&](const std::vector<ZipEntry>& entries) {
+    const int rc = withEntries(engine, [&](const std::vector<ZipEntry>& entries, const std::string&) {
         if (index >= 0 && static_cast<std::size_t>(index) < entries.size()) {
             stats = statsOf(entries[static_cast<std::size_t>(index)]);
             found = true;

@@ -31,8 +31,9 @@ TEST_F(MainWindowTest, FirstRunUsesTheDefaults)
     EXPECT_EQ(w.SpdBtnNew->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_TRUE(w.MnStatusbar->isChecked());
     const int widths[] = {90, 70, 70, 60, 60, 38, 90};
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < 6; ++c)
         EXPECT_EQ(w.ListView->horizontalHeader()->sectionSize(c), widths[c]) << c;
+    EXPECT_GE(w.ListView->horizontalHeader()->sectionSize(6), widths[6]);   // Path fills the rest
     EXPECT_TRUE(w.SortbyName->isChecked());
     const TSettings& s = w.Settings;
     EXPECT_EQ(s.CompressionLevel, 6);
@@ -207,16 +208,27 @@ TEST_F(MainWindowTest, RoundTrip)
     EXPECT_EQ(readFile(iniPath()).find("open sesame"), std::string::npos);
 }
 
-TEST_F(MainWindowTest, APasswordLeftInTheFileIsMovedOutAtTheNextSave)
+// Without a Secret Service to take it, a password left in the file stays there (it
+// would otherwise be stored nowhere); PasswordMendTest covers a keyring that takes it.
+TEST_F(MainWindowTest, WithoutASecretServiceAPasswordLeftInTheFileStaysThere)
 {
     writeIni("[Settings]\nPassword=plain text\n");
     TMainFormFm& w = open();
     EXPECT_EQ(w.Settings.Password, QStringLiteral("plain text"));
     EXPECT_EQ(w.MainXz.Password, "plain text");
     w.SaveSettingsNow1Click();
-    EXPECT_EQ(readFile(iniPath()).find("plain text"), std::string::npos);
+    EXPECT_NE(readFile(iniPath()).find("\nPassword=plain text\n"), std::string::npos);
     form.reset();
     EXPECT_EQ(open().Settings.Password, QStringLiteral("plain text"));
+}
+
+TEST_F(MainWindowTest, AClearedPasswordEmptiesTheFileEvenWithoutASecretService)
+{
+    writeIni("[Settings]\nPassword=plain text\n");
+    TMainFormFm& w = open();
+    w.Settings.Password.clear();
+    w.SaveSettingsNow1Click();
+    EXPECT_EQ(readFile(iniPath()).find("plain text"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, SavingOnExitFollowsItsMenuItem)

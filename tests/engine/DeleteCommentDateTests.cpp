@@ -94,6 +94,20 @@ TEST(ArchiveComment, WrittenInPlaceOrThroughATemporaryFileAndCutAt255Characters)
     }
 }
 
+// The comment read last is kept only while the file stays the same: a comment another
+// program writes in between is seen at once.
+TEST(ArchiveComment, AChangeByAnotherProgramIsSeen)
+{
+    FourEntries f;
+    ASSERT_EQ(f.engine.GetArchiveComment(), "kept comment");
+    const CommandResult r = run("python3 -c " +
+                                shellQuote("import zipfile,sys\n"
+                                           "with zipfile.ZipFile(sys.argv[1],'a') as z: z.comment=b'from python'\n") +
+                                " " + shellQuote(f.archive.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(f.engine.GetArchiveComment(), "from python");
+}
+
 TEST(ArchiveComment, NothingHappensInMultidiskMode)
 {
     FourEntries f;
