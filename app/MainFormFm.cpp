@@ -2,9 +2,12 @@
 
 #include "PathParts.h"
 
+#include "EntryDrag.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
 #include "IniFile.h"
+#include "ListKeys.h"
+#include "QuickFilter.h"
 #include "Placement.h"
 #include "SpeedButton.h"
 #include "StatusBar.h"
@@ -43,6 +46,9 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     createControls();
     createActions();
     wireEngine();
+    new TListKeys(*this);
+    QuickFilter = new TQuickFilter(*this);
+    new TEntryDrag(*this);
     resize(496, 335);
     FormCreate(args);
 }
@@ -438,6 +444,7 @@ void TMainFormFm::wireEngine()
     MainXz.OnSkippingFile = std::bind(&TMainFormFm::MainXzSkippingFile, this, _1, _2);
     MainXz.OnReplace = std::bind(&TMainFormFm::MainXzReplace, this, _1, _2);
     MainXz.OnNewdisk = std::bind(&TMainFormFm::MainXzNewdisk, this, _1, _2);
+    MainXz.OnPwdQuery = std::bind(&TMainFormFm::MainXzPwdQuery, this, _1, _2);
     MainXz.OnListing = std::bind(&TMainFormFm::MainXzListing, this, _1, _2);
     // The window repaints and Abort works while an operation runs. The engine calls
     // this before every entry; handling the window's events a hundred times a second
@@ -590,6 +597,10 @@ void TMainFormFm::EnableControls(bool Enable)
     if (BusyCount < 0)
         BusyCount = 0;
     const bool idle = BusyCount == 0;
+    if (!Enable && BusyCount == 1)
+        Answers.begin();
+    else if (Enable && idle)
+        Answers.showKeptWarnings(this);
     FileMn->menuAction()->setEnabled(idle);
     EditMn->menuAction()->setEnabled(idle);
     OptionsMn->menuAction()->setEnabled(idle);
@@ -651,6 +662,8 @@ QString TMainFormFm::NumberForm(int64_t value)
 
 QString TMainFormFm::SummaryText() const
 {
+    if (ListModel->filtered())   // the quick filter is on
+        return QStringLiteral("%1 of %2 entries").arg(ListModel->rowCount()).arg(ListModel->totalRowCount());
     return QString::number(ListModel->rowCount()) + QStringLiteral(" Entries, ") + NumberForm(TotalSize) +
            QStringLiteral(" Bytes, ") + NumberForm(TotalPacked) + QStringLiteral(" Bytes.");
 }
