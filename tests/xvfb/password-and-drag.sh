@@ -3,7 +3,8 @@
 # not by CTest):
 #   1. an AES-256 archive made by 7zz is extracted after typing its password once;
 #   2. two rows dragged from one Quorvane window onto another arrive there as two file
-#      URLs whose files hold the right bytes (the second window adds them to its archive).
+#      URLs whose files hold the right bytes (the second window adds them to its archive);
+#   3. the same rows dropped back onto their own list change nothing and ask nothing.
 # Usage: tests/xvfb/password-and-drag.sh [BUILD_DIR]   (needs xvfb-run, openbox, xdotool,
 # 7zz, zip, unzip; screenshots go to $SHOTS, default /tmp/quorvane-xvfb-shots)
 set -euo pipefail
@@ -97,3 +98,20 @@ unzip -p "$work/target.zip" a.txt | cmp -s - "$work/src/a.txt" || fail "a.txt di
 unzip -p "$work/target.zip" b.txt | cmp -s - "$work/src/b.txt" || fail "b.txt did not arrive intact"
 [ "$(unzip -Z1 "$work/target.zip" | wc -l)" -eq 2 ] || fail "not exactly two files arrived"
 echo "ok: two dragged rows arrived as two files with the right bytes"
+
+# ---- 3. Dropped back onto its own list: nothing happens ----
+before=$(md5sum <"$work/plain.zip")
+xdotool windowactivate --sync "$source_win"; sleep 0.3
+xdotool key ctrl+s; sleep 0.3
+xdotool mousemove "$row_x" "$row_y"; sleep 0.3
+xdotool mousedown 1; sleep 0.2
+for step in 5 10 20 30 40; do xdotool mousemove "$row_x" $((row_y + step * 3)); sleep 0.1; done
+sleep 1.5
+xdotool mousemove "$row_x" $((row_y + 150)); sleep 0.3
+xdotool mouseup 1; sleep 1.5
+import -window root "$shots/after-drop-on-itself.png"
+[ "$(md5sum <"$work/plain.zip")" = "$before" ] || fail "the archive changed after a drop on its own list"
+if xdotool search --onlyvisible --name "^(Confirm|Information|Warning)$" >/dev/null 2>&1; then
+    fail "a drop on its own list asked something"
+fi
+echo "ok: rows dropped back on their own list change nothing"
