@@ -1,6 +1,8 @@
 #include "EntryFilter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string.h>   // memmem
 
 namespace quorvane {
 
@@ -59,6 +61,65 @@ bool TEntryFilter::matches(const QByteArray& utf8Path) const
 bool TEntryFilter::narrows(const TEntryFilter& wider) const
 {
     return m_folded.contains(wider.m_folded);
+}
+
+void TPathIndex::clear()
+{
+    m_text.clear();
+    m_text.shrink_to_fit();
+    m_starts.clear();
+    m_starts.shrink_to_fit();
+}
+
+void TPathIndex::append(const char* data, std::size_t size)
+{
+    const std::size_t at = m_text.size();
+    m_text.append(data, size);
+    for (std::size_t i = at; i < m_text.size(); ++i)
+        m_text[i] = static_cast<char>(lowerAscii(static_cast<unsigned char>(m_text[i])));
+}
+
+void TPathIndex::find(const QByteArray& needle, std::vector<uint32_t>& rows) const
+{
+    rows.clear();
+    const std::size_t m = std::size_t(needle.size());
+    const std::size_t rowCount = m_starts.empty() ? 0 : m_starts.size() - 1;
+    if (m == 0) {
+        rows.resize(rowCount);
+        for (std::size_t i = 0; i < rowCount; ++i)
+            rows[i] = uint32_t(i);
+        return;
+    }
+    // One search through the whole buffer; a hit that runs into the next row does not count.
+    const char* text = m_text.data();
+    std::size_t pos = 0, row = 0;
+    while (pos < m_text.size() && row < rowCount) {
+        const void* hit = ::memmem(text + pos, m_text.size() - pos, needle.constData(), m);
+        if (!hit)
+            break;
+        const std::size_t at = std::size_t(static_cast<const char*>(hit) - text);
+        if (m_starts[row + 1] <= at)
+            row = std::size_t(std::upper_bound(m_starts.begin() + std::ptrdiff_t(row), m_starts.end(), at) -
+                              m_starts.begin()) - 1;
+        if (at + m <= m_starts[row + 1]) {
+            rows.push_back(uint32_t(row));
+            pos = m_starts[++row];
+        } else {
+            pos = at + 1;
+        }
+    }
+}
+
+void TPathIndex::narrow(const QByteArray& needle, std::vector<uint32_t>& rows) const
+{
+    const std::size_t m = std::size_t(needle.size());
+    std::size_t kept = 0;
+    for (uint32_t r : rows) {
+        const std::size_t start = m_starts[r], size = m_starts[r + 1] - start;
+        if (size >= m && ::memmem(m_text.data() + start, size, needle.constData(), m))
+            rows[kept++] = r;
+    }
+    rows.resize(kept);
 }
 
 } // namespace quorvane

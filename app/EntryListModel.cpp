@@ -199,6 +199,7 @@ void TEntryListModel::endListing(int activeColumn)
     m_listing = false;
     if (activeColumn >= 0 && activeColumn < lcColumnCount && m_rows.size() > 1)
         applyOrder(sortedOrder(activeColumn), nullptr);
+    m_pathIndex.clear();
     if (m_filtered)
         refilter();
     endResetModel();
@@ -273,6 +274,7 @@ void TEntryListModel::clear()
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_visible.clear();
+    m_pathIndex.clear();
     endResetModel();
 }
 
@@ -284,6 +286,7 @@ void TEntryListModel::sortRows(int activeColumn)
     std::vector<int> newPosition;
     const std::vector<uint32_t> oldVisible = m_filtered ? m_visible : std::vector<uint32_t>();
     applyOrder(sortedOrder(activeColumn), &newPosition);
+    m_pathIndex.clear();
     if (m_filtered)
         refilter();
     // Where a row the view showed at `viewRow` is shown now.
@@ -335,8 +338,19 @@ QString TEntryListModel::pathText(int row) const
     return QString::fromUtf8(this->row(row).path);
 }
 
+void TEntryListModel::prepareFilter()
+{
+    if (!m_listing && !m_pathIndex.built(m_rows.size()))
+        m_pathIndex.build(m_rows.size(), [this](size_t i) -> const QByteArray& { return m_rows[i].path; });
+}
+
 void TEntryListModel::refilter()
 {
+    if (!m_filter.asciiLower().isEmpty()) {
+        prepareFilter();
+        m_pathIndex.find(m_filter.asciiLower(), m_visible);
+        return;
+    }
     m_visible.clear();
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (m_filter.matches(m_rows[i].path))
@@ -346,20 +360,32 @@ void TEntryListModel::refilter()
 void TEntryListModel::setFilterText(const QString& text)
 {
     TEntryFilter next(text);
-    if (next.text() == m_filter.text())
+    if (next.text() == m_filter.text()) {
+        if (next.empty())
+            m_pathIndex.clear();   // the field was shown and left empty
         return;
+    }
     beginResetModel();
     if (next.empty()) {
         m_filtered = false;
         m_visible.clear();
         m_visible.shrink_to_fit();
+        m_pathIndex.clear();
     } else if (m_filtered && next.narrows(m_filter)) {
         // Typing on only takes rows away: look at the kept ones alone.
-        size_t kept = 0;
-        for (uint32_t i : m_visible)
-            if (next.matches(m_rows[i].path))
-                m_visible[kept++] = i;
-        m_visible.resize(kept);
+        if (!next.asciiLower().isEmpty() && m_pathIndex.built(m_rows.size())) {
+            // Few rows left: test those; many: one pass over the whole index is quicker.
+            if (m_visible.size() * 8 < m_rows.size())
+                m_pathIndex.narrow(next.asciiLower(), m_visible);
+            else
+                m_pathIndex.find(next.asciiLower(), m_visible);
+        } else {
+            size_t kept = 0;
+            for (uint32_t i : m_visible)
+                if (next.matches(m_rows[i].path))
+                    m_visible[kept++] = i;
+            m_visible.resize(kept);
+        }
     } else {
         m_filter = next;
         m_filtered = true;

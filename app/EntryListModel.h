@@ -85,6 +85,9 @@ public:
     // The quick filter: only rows whose path contains the text (case ignored) are
     // shown; an empty text shows every row.
     void setFilterText(const QString& text);
+    // Makes what the filter searches ready (the filter field is about to be used), so
+    // that the first keystroke does not wait for it.
+    void prepareFilter();
     bool filtered() const { return m_filtered; }
     int totalRowCount() const { return int(m_rows.size()); }
     QString cellText(int row, int column) const;
@@ -107,6 +110,7 @@ private:
 
     std::vector<uint32_t> m_visible;   // while filtered: the kept rows, in list order
     TEntryFilter m_filter;
+    TPathIndex m_pathIndex;             // while filtered: every path, folded, in list order
     bool m_filtered = false;
 
     std::vector<TEntryRow> m_rows;

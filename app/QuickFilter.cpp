@@ -49,6 +49,7 @@ void TQuickFilter::showFilter()
     if (m_form.BusyCount != 0)
         return;
     show();
+    m_form.ListModel->prepareFilter();
     EdFilter->setFocus();
     EdFilter->selectAll();
 }
@@ -56,6 +57,7 @@ void TQuickFilter::showFilter()
 void TQuickFilter::clearAndHide()
 {
     EdFilter->clear();
+    m_form.ListModel->setFilterText({});
     hide();
     m_form.ListView->setFocus();
 }

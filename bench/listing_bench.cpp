@@ -109,23 +109,25 @@ int main(int argc, char** argv)
         }
         // The quick filter, typed a key at a time: each keystroke filters and paints.
         w.QuickFilter->showFilter();
-        double worst = 0, total = 0;
+        double worst = 0, total = 0, filtering = 0;
         const QString typed = QStringLiteral("file 12");
         for (int n = 1; n <= typed.size(); ++n) {
             t.restart();
             w.QuickFilter->EdFilter->setText(typed.left(n));
+            filtering += double(t.nsecsElapsed()) / 1e6;
             paint(w);
             const double ms = double(t.nsecsElapsed()) / 1e6;
             worst = std::max(worst, ms);
             total += ms;
         }
+        const int left = w.ListModel->rowCount();
         t.restart();
         w.QuickFilter->EdFilter->setText(QStringLiteral("xt"));   // not a narrowing: every row again
         paint(w);
         const double fresh = double(t.nsecsElapsed()) / 1e6;
-        std::printf("%9d entries: quick filter per keystroke %8.1f ms on average, %8.1f ms at worst "
-                    "(%d rows left); a new text over all rows %8.1f ms\n",
-                    count, total / typed.size(), worst, w.ListModel->rowCount(), fresh);
+        std::printf("%9d entries: quick filter per keystroke %8.1f ms on average (%.1f ms filtering, the rest "
+                    "painting), %8.1f ms at worst, %d rows left; a new text over all rows %8.1f ms\n",
+                    count, total / typed.size(), filtering / typed.size(), worst, left, fresh);
         w.QuickFilter->clearAndHide();
     }
     return 0;

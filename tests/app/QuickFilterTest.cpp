@@ -145,5 +145,47 @@ TEST_P(EntryFilterMatches, Case)
 INSTANTIATE_TEST_SUITE_P(Cases, EntryFilterMatches, ::testing::ValuesIn(kMatchCases),
                          [](const ::testing::TestParamInfo<MatchCase>& info) { return info.param.label; });
 
+struct IndexCase {
+    const char* label;
+    std::vector<QByteArray> paths;
+    QByteArray needle;              // ASCII, lower case
+    std::vector<uint32_t> found;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const IndexCase kIndexCases[] = {
+    {"EveryRowOnce", {"a/x.txt", "B/X.TXT", "c"}, "x.t", {0, 1}},
+    {"NotAcrossTwoRows", {"ab", "cd"}, "bc", {}},
+    {"EmptyRowsBetween", {"", "xy", "", "xy"}, "xy", {1, 3}},
+    {"TwiceInOneRowCountsOnce", {"aaaa", "a"}, "aa", {0}},
+    {"AtTheVeryEnd", {"one", "two"}, "wo", {1}},
+    {"EmptyNeedleKeepsAll", {"a", "b"}, "", {0, 1}},
+};
+
+class PathIndexFind : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(PathIndexFind, RowsHoldingTheText)
+{
+    const IndexCase& c = GetParam();
+    TPathIndex index;
+    index.build(c.paths.size(), [&](std::size_t i) -> const QByteArray& { return c.paths[i]; });
+    std::vector<uint32_t> rows;
+    index.find(c.needle, rows);
+    EXPECT_EQ(rows, c.found);
+    // Narrowing every row gives the same.
+    std::vector<uint32_t> all(c.paths.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = uint32_t(i);
+    index.narrow(c.needle, all);
+    EXPECT_EQ(all, c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathIndexFind, ::testing::ValuesIn(kIndexCases),
+                         [](const ::testing::TestParamInfo<IndexCase>& info) { return info.param.label; });
+
 } // namespace
 } // namespace quorvane::test
