@@ -29,6 +29,7 @@ int TMainFormFm::ReportResult(int code, const QString& verb)
     if (code <= 0)
         return 0;
     ResultNonZero = true;
+    Answers.showKeptWarnings(this);   // the files' own warnings come before the operation's result
     const engine::ResultReport report = engine::describeResult(code, verb.toStdString());
     if (report.generic && SuppressGenericError)
         return 0;
@@ -93,23 +94,36 @@ void TMainFormFm::MainXzSkippingFile(engine::TZipEngine&, const engine::TZipSkip
                        ? QStringLiteral("File ") + quoted(Skipping.FileName) + QStringLiteral(" failed test: ")
                        : QStringLiteral("Skipping ") + quoted(Skipping.FileName) + QStringLiteral(", ");
     text += QString::fromLatin1(engine::skipReasonText(Skipping.Reason));
-    Prompts::message(this, BoxKind::Warning, {}, text, BoxButtons::Ok);
+    if (Answers.keepWarnings) {
+        Answers.keptWarnings.append(text);
+    } else {
+        bool forAll = false;
+        Prompts::message(this, BoxKind::Warning, {}, text, BoxButtons::Ok, TOperationAnswers::forAllText(), &forAll);
+        Answers.keepWarnings = forAll;
+    }
     ProgressBar2->setValue(0);
 }
 
 void TMainFormFm::MainXzReplace(engine::TZipEngine& Engine, engine::TZipReplace& Replace)
 {
+    if (Answers.replaceAll) {
+        Replace.ReplaceFile = *Answers.replaceAll;
+        return;
+    }
+    bool forAll = false;
     const Answer answer = Prompts::message(
         this, BoxKind::Confirmation, {},
         QStringLiteral("The file ") + quoted(Replace.FileName) +
             QStringLiteral(" already exists. Do you want to replace this file?"),
-        BoxButtons::YesNoAbort);
+        BoxButtons::YesNoAbort, TOperationAnswers::forAllText(), &forAll);
     if (answer == Answer::Yes)
         Replace.ReplaceFile = true;
     else if (answer == Answer::No)
         Replace.ReplaceFile = false;
     else
         Engine.Abort = true;
+    if (forAll && (answer == Answer::Yes || answer == Answer::No))
+        Answers.replaceAll = Replace.ReplaceFile;
 }
 
 void TMainFormFm::MainXzNewdisk(engine::TZipEngine& Engine, int Disknumber)

@@ -193,6 +193,13 @@ void TMainFormFm::ExtractFiles(const QString& folder)
     TBusySection busy(*this);
     MainXz.FilesToProcess.clear();
     CollectSelectedPaths(ListView, MainXz.FilesToProcess);
+    if (MainXz.FilesToProcess.empty() && ListModel->filtered()) {
+        // The quick filter is on: every entry means every row it keeps.
+        for (int r = 0; r < ListModel->rowCount(); ++r)
+            MainXz.FilesToProcess.push_back(ListModel->row(r).path.toStdString());
+        if (MainXz.FilesToProcess.empty())
+            return;
+    }
     MainXz.ExtractDirectory = folder.toStdString();
     MainXz.UsePaths = Settings.ExtractPath;
     SetStatusText(QStringLiteral("Extracting selected files."));
@@ -261,6 +268,7 @@ void TMainFormFm::FileTestMnClick()
     TestInProgress = true;
     const int result = MainXz.Test();
     TestInProgress = false;
+    Answers.showKeptWarnings(this);
     if (result == 0)
         Prompts::message(this, BoxKind::Information, {}, QStringLiteral("All files in the archive are OK."),
                          BoxButtons::Ok);

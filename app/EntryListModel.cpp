@@ -1,5 +1,6 @@
 #include "EntryListModel.h"
 
+#include "EntryMarks.h"
 #include "LocaleFormats.h"
 
 #include <QDate>
@@ -68,11 +69,22 @@ QString NumericText(const QString& text)
     return out.isEmpty() ? QStringLiteral("0") : out;
 }
 
+QString CipherText(uint8_t cipher)
+{
+    switch (cipher) {
+    case ecTraditional: return QStringLiteral("Encrypted (traditional)");
+    case ecAes128: return QStringLiteral("Encrypted (AES-128)");
+    case ecAes192: return QStringLiteral("Encrypted (AES-192)");
+    case ecAes256: return QStringLiteral("Encrypted (AES-256)");
+    default: return {};
+    }
+}
+
 TEntryListModel::TEntryListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int TEntryListModel::rowCount(const QModelIndex& parent) const
 {
-    return (parent.isValid() || m_listing) ? 0 : int(m_rows.size());
+    return (parent.isValid() || m_listing) ? 0 : int(m_filtered ? m_visible.size() : m_rows.size());
 }
 
 int TEntryListModel::columnCount(const QModelIndex& parent) const
@@ -86,6 +98,16 @@ QVariant TEntryListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return cellText(index.row(), index.column());
+    if (index.column() == lcName && (role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
+        const uint8_t cipher = row(index.row()).cipher;
+        if (cipher == ecNone)
+            return {};
+        if (role == Qt::ToolTipRole)
+            return CipherText(cipher);
+        if (m_lock.isNull())
+            m_lock = lockMark();
+        return m_lock;
+    }
     if (role == Qt::TextAlignmentRole) {
         if (index.column() == lcSize || index.column() == lcPacked)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -122,6 +144,9 @@ TEntryRow TEntryListModel::makeRow(const engine::TZipFileStats& stats)
     r.size = stats.UncompressedSize;
     r.packed = stats.CompressedSize;
     r.ratio = stats.CompressionRatio;
+    if (stats.Encrypted)
+        r.cipher = stats.AesStrength >= 1 && stats.AesStrength <= 3 ? uint8_t(ecAes128 + stats.AesStrength - 1)
+                                                                     : uint8_t(ecTraditional);
     return r;
 }
 
@@ -131,9 +156,16 @@ void TEntryListModel::appendRow(const engine::TZipFileStats& stats)
         m_rows.push_back(makeRow(stats));
         return;
     }
-    const int at = int(m_rows.size());
+    TEntryRow r = makeRow(stats);
+    if (m_filtered && !m_filter.matches(r.path)) {
+        m_rows.push_back(std::move(r));
+        return;
+    }
+    const int at = rowCount();
     beginInsertRows({}, at, at);
-    m_rows.push_back(makeRow(stats));
+    if (m_filtered)
+        m_visible.push_back(uint32_t(m_rows.size()));
+    m_rows.push_back(std::move(r));
     endInsertRows();
 }
 
@@ -151,6 +183,9 @@ void TEntryListModel::endListing(int activeColumn)
     m_listing = false;
     if (activeColumn >= 0 && activeColumn < lcColumnCount && m_rows.size() > 1)
         applyOrder(sortedOrder(activeColumn), nullptr);
+    m_pathIndex.clear();
+    if (m_filtered)
+        refilter();
     endResetModel();
 }
 
@@ -222,6 +257,8 @@ void TEntryListModel::clear()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_visible.clear();
+    m_pathIndex.clear();
     endResetModel();
 }
 
@@ -231,12 +268,23 @@ void TEntryListModel::sortRows(int activeColumn)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newPosition;
+    const std::vector<uint32_t> oldVisible = m_filtered ? m_visible : std::vector<uint32_t>();
     applyOrder(sortedOrder(activeColumn), &newPosition);
+    m_pathIndex.clear();
+    if (m_filtered)
+        refilter();
+    // Where a row the view showed at `viewRow` is shown now.
+    auto moved = [&](int viewRow) {
+        if (!m_filtered)
+            return newPosition[size_t(viewRow)];
+        const uint32_t now = uint32_t(newPosition[oldVisible[size_t(viewRow)]]);
+        return int(std::lower_bound(m_visible.begin(), m_visible.end(), now) - m_visible.begin());
+    };
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
     for (const QModelIndex& index : from)
-        to.append(index.isValid() ? createIndex(newPosition[size_t(index.row())], index.column()) : QModelIndex());
+        to.append(index.isValid() ? createIndex(moved(index.row()), index.column()) : QModelIndex());
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -271,14 +319,71 @@ QString TEntryListModel::timeText(int64_t seconds)
 
 QString TEntryListModel::pathText(int row) const
 {
-    return QString::fromUtf8(m_rows[size_t(row)].path);
+    return QString::fromUtf8(this->row(row).path);
+}
+
+void TEntryListModel::prepareFilter()
+{
+    if (!m_listing && !m_pathIndex.built(m_rows.size()))
+        m_pathIndex.build(m_rows.size(), [this](size_t i) -> const QByteArray& { return m_rows[i].path; });
+}
+
+void TEntryListModel::refilter()
+{
+    if (!m_filter.asciiLower().isEmpty()) {
+        prepareFilter();
+        m_pathIndex.find(m_filter.asciiLower(), m_visible);
+        return;
+    }
+    m_visible.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_filter.matches(m_rows[i].path))
+            m_visible.push_back(uint32_t(i));
+}
+
+void TEntryListModel::setFilterText(const QString& text)
+{
+    TEntryFilter next(text);
+    if (next.text() == m_filter.text()) {
+        if (next.empty())
+            m_pathIndex.clear();   // the field was shown and left empty
+        return;
+    }
+    beginResetModel();
+    if (next.empty()) {
+        m_filtered = false;
+        m_visible.clear();
+        m_visible.shrink_to_fit();
+        m_pathIndex.clear();
+    } else if (m_filtered && next.narrows(m_filter)) {
+        // Typing on only takes rows away: look at the kept ones alone.
+        if (!next.asciiLower().isEmpty() && m_pathIndex.built(m_rows.size())) {
+            // Few rows left: test those; many: one pass over the whole index is quicker.
+            if (m_visible.size() * 8 < m_rows.size())
+                m_pathIndex.narrow(next.asciiLower(), m_visible);
+            else
+                m_pathIndex.find(next.asciiLower(), m_visible);
+        } else {
+            size_t kept = 0;
+            for (uint32_t i : m_visible)
+                if (next.matches(m_rows[i].path))
+                    m_visible[kept++] = i;
+            m_visible.resize(kept);
+        }
+    } else {
+        m_filter = next;
+        m_filtered = true;
+        refilter();
+    }
+    m_filter = std::move(next);
+    endResetModel();
 }
 
 QString TEntryListModel::cellText(int row, int column) const
 {
-    if (row < 0 || size_t(row) >= m_rows.size())
+    if (row < 0 || size_t(row) >= (m_filtered ? m_visible.size() : m_rows.size()))
         return {};
-    const TEntryRow& r = m_rows[size_t(row)];
+    const TEntryRow& r = this->row(row);
     switch (column) {
     case lcName: return QString::fromUtf8(r.path.constData() + r.nameStart, r.path.size() - r.nameStart);
     case lcDate: return dateText(r.seconds);

@@ -3,10 +3,12 @@
 // vector so that archives of a million entries list and sort in about a second.
 // Cell texts are made when a cell is shown, from the values kept per row.
 
+#include "EntryFilter.h"
 #include "ZipTypes.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QIcon>
 #include <QString>
 
 #include <cstdint>
@@ -33,7 +35,14 @@ struct TEntryRow {
     int64_t packed = 0;
     uint32_t nameStart = 0;     // where the Name column starts within path
     uint8_t ratio = 0;
+    uint8_t cipher = 0;         // TEntryCipher
 };
+
+// How an entry is encrypted: shown as a lock at the start of its Name cell.
+enum TEntryCipher : uint8_t { ecNone = 0, ecTraditional = 1, ecAes128 = 2, ecAes192 = 3, ecAes256 = 4 };
+
+// The tooltip of an encrypted entry's Name cell ("Encrypted (AES-256)"); empty for none.
+QString CipherText(uint8_t cipher);
 
 // Keeps the digits and points of a number cell, without blanks or control characters
 // around it; "0" when nothing is left. "1,234,567" gives "1234567".
@@ -70,7 +79,17 @@ public:
     //  - Size, Packed, Ratio: the values the cells show.
     static int ListViewCompare(const TEntryRow& a, const TEntryRow& b, int activeColumn, int untouched = 0);
 
-    const TEntryRow& row(int index) const { return m_rows[size_t(index)]; }
+    // Rows are counted as the view shows them: only the rows the filter keeps.
+    const TEntryRow& row(int index) const { return m_rows[rowAt(index)]; }
+
+    // The quick filter: only rows whose path contains the text (case ignored) are
+    // shown; an empty text shows every row.
+    void setFilterText(const QString& text);
+    // Makes what the filter searches ready (the filter field is about to be used), so
+    // that the first keystroke does not wait for it.
+    void prepareFilter();
+    bool filtered() const { return m_filtered; }
+    int totalRowCount() const { return int(m_rows.size()); }
     QString cellText(int row, int column) const;
     QString pathText(int row) const;
 
@@ -86,8 +105,16 @@ public:
 
 private:
     void applyOrder(const std::vector<uint32_t>& order, std::vector<int>* newPosition);
+    size_t rowAt(int viewRow) const { return m_filtered ? m_visible[size_t(viewRow)] : size_t(viewRow); }
+    void refilter();   // m_visible from every row
+
+    std::vector<uint32_t> m_visible;   // while filtered: the kept rows, in list order
+    TEntryFilter m_filter;
+    TPathIndex m_pathIndex;             // while filtered: every path, folded, in list order
+    bool m_filtered = false;
 
     std::vector<TEntryRow> m_rows;
+    mutable QIcon m_lock;       // made when first shown
     bool m_listing = false;
 };
 

@@ -3,9 +3,12 @@
 #include "MenuHelpKey.h"
 #include "PathParts.h"
 
+#include "EntryDrag.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
 #include "IniFile.h"
+#include "ListKeys.h"
+#include "QuickFilter.h"
 #include "Placement.h"
 #include "SpeedButton.h"
 #include "StatusBar.h"
@@ -47,6 +50,9 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     for (QMenu* menu : {FileMn, EditMn, View1, OptionsMn, HelpMn, PopupMenu1})
         menuHelpKey->watch(menu);
     wireEngine();
+    new TListKeys(*this);
+    QuickFilter = new TQuickFilter(*this);
+    new TEntryDrag(*this);
     // Without a stored placement the window opens wide enough for every toolbar button.
     resize(qMax(496, ToolBar->sizeHint().width()), 335);
     FormCreate(args);
@@ -443,6 +449,7 @@ void TMainFormFm::wireEngine()
     MainXz.OnSkippingFile = std::bind(&TMainFormFm::MainXzSkippingFile, this, _1, _2);
     MainXz.OnReplace = std::bind(&TMainFormFm::MainXzReplace, this, _1, _2);
     MainXz.OnNewdisk = std::bind(&TMainFormFm::MainXzNewdisk, this, _1, _2);
+    MainXz.OnPwdQuery = std::bind(&TMainFormFm::MainXzPwdQuery, this, _1, _2);
     MainXz.OnListing = std::bind(&TMainFormFm::MainXzListing, this, _1, _2);
     // The window repaints and Abort works while an operation runs. The engine calls
     // this before every entry; handling the window's events a hundred times a second
@@ -595,6 +602,10 @@ void TMainFormFm::EnableControls(bool Enable)
     if (BusyCount < 0)
         BusyCount = 0;
     const bool idle = BusyCount == 0;
+    if (!Enable && BusyCount == 1)
+        Answers.begin();
+    else if (Enable && idle)
+        Answers.showKeptWarnings(this);
     FileMn->menuAction()->setEnabled(idle);
     EditMn->menuAction()->setEnabled(idle);
     OptionsMn->menuAction()->setEnabled(idle);
@@ -657,6 +668,8 @@ QString TMainFormFm::NumberForm(int64_t value)
 
 QString TMainFormFm::SummaryText() const
 {
+    if (ListModel->filtered())   // the quick filter is on
+        return QStringLiteral("%1 of %2 entries").arg(ListModel->rowCount()).arg(ListModel->totalRowCount());
     return QString::number(ListModel->rowCount()) + QStringLiteral(" Entries, ") + NumberForm(TotalSize) +
            QStringLiteral(" Bytes, ") + NumberForm(TotalPacked) + QStringLiteral(" Bytes.");
 }

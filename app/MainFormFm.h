@@ -6,6 +6,7 @@
 // events they serve. Commands live in their own source files behind these handlers.
 
 #include "IniFile.h"
+#include "OperationAnswers.h"
 #include "Settings.h"
 #include "SpeedButton.h"
 #include "ZipEngine.h"
@@ -34,6 +35,7 @@ namespace quorvane {
 class TEntryListModel;
 class TFileDrag;        // components/FileDrag.h (the file-drop receiver)
 class TPlacement;
+class TQuickFilter;
 class TStatusBar;
 
 // What a file dialog of the form is set up with; each use clears FileName first.
@@ -64,6 +66,7 @@ public:
     QStringList TempFiles;      // temporary copies made by View, deleted at close
     QStringList ViewFolders;    // View's own folders inside the temporary folder, removed at close
     bool TestInProgress = false;
+    TOperationAnswers Answers;  // "for all" answers of the running operation, passwords of this run
     static bool ResultNonZero;
     static bool SuppressGenericError;
     TSettings& settings() { return Settings; }
@@ -84,6 +87,7 @@ public:
     TSpeedButton* AbortSB = nullptr;
     QTableView* ListView = nullptr;
     TEntryListModel* ListModel = nullptr;
+    TQuickFilter* QuickFilter = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     TPlacement* Placement1 = nullptr;
@@ -140,6 +144,7 @@ public:
     void MainXzSkippingFile(engine::TZipEngine& Engine, const engine::TZipSkipping& Skipping);
     void MainXzReplace(engine::TZipEngine& Engine, engine::TZipReplace& Replace);
     void MainXzNewdisk(engine::TZipEngine& Engine, int Disknumber);
+    void MainXzPwdQuery(engine::TZipEngine& Engine, engine::TZipPwdQuery& Query);
     void MainXzListing(engine::TZipEngine& Engine, const engine::TZipFileStats& FileStats);
 
     // ---- Opening, listing, sorting ----

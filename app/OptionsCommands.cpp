@@ -18,7 +18,7 @@ namespace {
 
 TListedTotals listedTotals(const TMainFormFm& w)
 {
-    return {w.ListModel->rowCount(), w.TotalSize, w.TotalPacked};
+    return {w.ListModel->totalRowCount(), w.TotalSize, w.TotalPacked};
 }
 
 // The hourglass from the start of a command until the dialog is ready to be shown.

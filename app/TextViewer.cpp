@@ -1,8 +1,13 @@
 #include "TextViewer.h"
 
+#include "TextProbe.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -19,7 +24,8 @@ TTextViewer* TTextViewer::showFile(QWidget* parent, const QString& path)
     return viewer;
 }
 
-TTextViewer::TTextViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_edit(new QPlainTextEdit(this))
+TTextViewer::TTextViewer(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_edit(new QPlainTextEdit(this)), m_note(new QLabel(this))
 {
     setObjectName(QStringLiteral("TextViewer"));
     m_edit->setObjectName(QStringLiteral("TextViewerText"));
@@ -28,7 +34,15 @@ TTextViewer::TTextViewer(QWidget* parent) : QWidget(parent, Qt::Window), m_edit(
     m_edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_note->setObjectName(QStringLiteral("TextViewerNote"));
+    m_note->setContentsMargins(6, 3, 6, 3);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addWidget(m_edit);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     resize(640, 480);
 }
 
@@ -42,6 +56,18 @@ bool TTextViewer::load(const QString& path)
         return false;
     }
     const QByteArray bytes = file.read(MaxShownBytes);
+    if (!LooksLikeText(bytes.left(kTextProbeBytes), bytes.size() > kTextProbeBytes || !file.atEnd())) {
+        const qint64 size = file.size();
+        QString note = QStringLiteral("Not a text file: shown as a hex dump");
+        if (size > MaxDumpedBytes)
+            note += QStringLiteral(" of its first %1 MB").arg(MaxDumpedBytes / (1024 * 1024));
+        m_note->setText(note + QLatin1Char('.'));
+        m_note->show();
+        m_edit->setPlainText(HexDump(bytes.left(MaxDumpedBytes)));
+        return true;
+    }
+    m_note->clear();
+    m_note->hide();
     // Invalid UTF-8 becomes replacement characters; NUL bytes would cut the text short.
     QString text = QString::fromUtf8(bytes);
     text.replace(QChar(u'\0'), QChar(0xFFFD));
@@ -49,6 +75,11 @@ bool TTextViewer::load(const QString& path)
         text += QStringLiteral("\n\n[Only the first %1 MB of the file are shown.]").arg(MaxShownBytes / (1024 * 1024));
     m_edit->setPlainText(text);
     return true;
+}
+
+QString TTextViewer::note() const
+{
+    return m_note->text();
 }
 
 QString TTextViewer::text() const

@@ -1,6 +1,6 @@
 // Times the main window from OpenZipFile to a listed, sorted and painted list for
 // archives of 10,000, 100,000 and 1,000,000 entries, then re-sorting by each column,
-// and the memory the list takes per entry.
+// and the memory the list takes per entry, and the quick filter typed a key at a time.
 //
 //   listing_bench [COUNT...]      (default 10000 100000 1000000)
 // Archives are made once with Python's zipfile in $TMPDIR/quorvane-bench/.
@@ -8,14 +8,17 @@
 #include "BenchArchive.h"
 #include "EntryListModel.h"
 #include "MainFormFm.h"
+#include "QuickFilter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +81,28 @@ int main(int argc, char** argv)
             std::printf("%9d entries: re-sorted by %-6s in %8.1f ms\n", count, columns[c],
                         double(t.nsecsElapsed()) / 1e6);
         }
+        // The quick filter, typed a key at a time: each keystroke filters and paints.
+        w.QuickFilter->showFilter();
+        double worst = 0, total = 0, filtering = 0;
+        const QString typed = QStringLiteral("file 12");
+        for (int n = 1; n <= typed.size(); ++n) {
+            t.restart();
+            w.QuickFilter->EdFilter->setText(typed.left(n));
+            filtering += double(t.nsecsElapsed()) / 1e6;
+            paint(w);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            worst = std::max(worst, ms);
+            total += ms;
+        }
+        const int left = w.ListModel->rowCount();
+        t.restart();
+        w.QuickFilter->EdFilter->setText(QStringLiteral("xt"));   // not a narrowing: every row again
+        paint(w);
+        const double fresh = double(t.nsecsElapsed()) / 1e6;
+        std::printf("%9d entries: quick filter per keystroke %8.1f ms on average (%.1f ms filtering, the rest "
+                    "painting), %8.1f ms at worst, %d rows left; a new text over all rows %8.1f ms\n",
+                    count, total / typed.size(), filtering / typed.size(), worst, left, fresh);
+        w.QuickFilter->clearAndHide();
     }
     return 0;
 }

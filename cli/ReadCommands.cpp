@@ -1,5 +1,6 @@
 // The reading commands: list, test, extract, comment and fix.
 #include "CommandLine.h"
+#include "PasswordPrompt.h"
 #include "Operations.h"
 #include "ZipEngine.h"
 
@@ -36,9 +37,11 @@ bool setupArchive(TZipEngine& engine, const ParsedArgs& parsed, std::size_t minP
         return false;
     }
     engine.ZipFileName = parsed.positional[0];
+    wireEvents(engine, parsed.has("-v"));
     if (const auto password = parsed.value("--password"))
         engine.Password = *password;
-    wireEvents(engine, parsed.has("-v"));
+    else
+        askPasswordOnTerminal(engine);
     return true;
 }
 

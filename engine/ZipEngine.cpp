@@ -193,6 +193,14 @@ void TZipEngine::raiseReplace(TZipReplace& replace)
         OnReplace(*this, replace);
 }
 
+void TZipEngine::raisePwdQuery(TZipPwdQuery& query)
+{
+    if (ProcessMessages)
+        ProcessMessages();
+    if (OnPwdQuery)
+        OnPwdQuery(*this, query);
+}
+
 void TZipEngine::raiseNewdisk(int disk)
 {
     if (ProcessMessages)

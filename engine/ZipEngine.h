@@ -62,6 +62,10 @@ public:
     TZipSkippingEvent OnSkippingFile;
     TZipReplaceEvent OnReplace;
     TZipNewdiskEvent OnNewdisk;
+    // Raised by Extract and Test when an encrypted entry needs a password and neither
+    // Password nor one given earlier in the operation passes the entry's check (the AES
+    // verifier or the traditional header byte). Unhandled, the entry is skipped.
+    TZipPwdQueryEvent OnPwdQuery;
     // Called at each callback before the event is raised; the program sets it to
     // let its window handle pending messages.
     std::function<void()> ProcessMessages;
@@ -94,6 +98,7 @@ public:
     void raiseSkipping(const std::string& name, uint8_t reason);
     void raiseReplace(TZipReplace& replace);
     void raiseNewdisk(int disk);
+    void raisePwdQuery(TZipPwdQuery& query);
     void setSystemError(int err) { m_lastErrno = err; }
     std::string effectivePassword() const;   // Password cut to 80 characters
 

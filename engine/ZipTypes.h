@@ -23,6 +23,7 @@ struct TZipFileStats {
     uint32_t Attributes = 0;        // external attributes (Unix mode in the high 16 bits when made on Unix)
     uint16_t Method = 0;
     bool Encrypted = false;
+    uint8_t AesStrength = 0;        // 1, 2, 3: AES-128, -192, -256; 0: traditional or none
     bool IsDirectory = false;
     std::string Comment;
 };
@@ -52,11 +53,27 @@ struct TZipReplace {
 
 enum TZipOverwrite { zowAsk, zowNever, zowAlways };
 
+// What the OnPwdQuery handler wants done with an entry whose password is missing or
+// failed its check.
+enum TZipPwdAction : uint8_t {
+    zpaTry = 0,     // try Password
+    zpaSkip = 1,    // leave this entry out (reported through OnSkippingFile, reason 5)
+    zpaAbort = 2,   // stop the operation (result 190)
+};
+
+struct TZipPwdQuery {
+    std::string FileName;           // the entry that needs a password
+    int Attempt = 0;                // passwords given for this entry that failed its check
+    std::string Password;           // out: the password to try
+    TZipPwdAction Action = zpaSkip; // out; a handler that does nothing skips the entry
+};
+
 using TZipFileStatsEvent = std::function<void(TZipEngine& Engine, const TZipFileStats& FileStats)>;
 using TZipFileNameEvent = std::function<void(TZipEngine& Engine, const std::string& FileName)>;
 using TZipSkippingEvent = std::function<void(TZipEngine& Engine, const TZipSkipping& Skipping)>;
 using TZipReplaceEvent = std::function<void(TZipEngine& Engine, TZipReplace& Replace)>;
 using TZipNewdiskEvent = std::function<void(TZipEngine& Engine, int Disknumber)>;
+using TZipPwdQueryEvent = std::function<void(TZipEngine& Engine, TZipPwdQuery& Query)>;
 
 // Day count of the OLE/Delphi date form: days since 1899-12-30, local time.
 double unixTimeToDateTime(int64_t unixSeconds);

@@ -3,6 +3,7 @@
 #include "FolderChooser.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -55,15 +56,27 @@ QString firstPath(const PromptReply& reply)
 Answer Prompts::message(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
                         BoxButtons buttons)
 {
+    return message(parent, kind, title, text, buttons, {}, nullptr);
+}
+
+Answer Prompts::message(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
+                        BoxButtons buttons, const QString& checkBox, bool* checked)
+{
+    if (checked)
+        *checked = false;
     PromptRequest request;
+    request.checkBox = checked ? checkBox : QString();
     request.kind = RequestKind::Message;
     request.box = kind;
     request.buttons = buttons;
     request.title = title.isEmpty() ? standardTitle(kind) : title;
     request.text = text;
     PromptReply reply;
-    if (scripted(request, reply))
+    if (scripted(request, reply)) {
+        if (checked)
+            *checked = reply.checked;
         return reply.answer;
+    }
 
     QMessageBox::StandardButtons standard;
     switch (buttons) {
@@ -81,7 +94,15 @@ Answer Prompts::message(QWidget* parent, BoxKind kind, const QString& title, con
     }
     QMessageBox box(icon, request.title, text, standard, parent);
     box.setTextFormat(Qt::PlainText);   // names from archives are shown as they are
-    switch (box.exec()) {
+    QCheckBox* tick = nullptr;
+    if (!request.checkBox.isEmpty()) {
+        tick = new QCheckBox(request.checkBox, &box);
+        box.setCheckBox(tick);
+    }
+    const int pressed = box.exec();
+    if (tick && checked)
+        *checked = tick->isChecked();
+    switch (pressed) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

@@ -31,6 +31,7 @@ struct PromptRequest {
     QString filter;                         // file choosers
     QString defaultSuffix;                  // file choosers
     QDialog* dialog = nullptr;              // Dialog: the dialog about to be shown modally
+    QString checkBox;                       // Message: the check box offered under the text, if any
 };
 
 // What a scripted answer gives back: the button, the chosen paths (file and folder
@@ -39,6 +40,7 @@ struct PromptReply {
     Answer answer = Answer::None;
     QStringList paths;
     int dialogResult = 0;
+    bool checked = false;                   // Message: the check box was ticked
 };
 
 class Prompts {
@@ -49,6 +51,10 @@ public:
     // Closing the box without a button answers None.
     static Answer message(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
                           BoxButtons buttons);
+    // The same box with a check box under the text ("Do the same for the remaining
+    // files"), unticked at first; *checked tells whether it was ticked.
+    static Answer message(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
+                          BoxButtons buttons, const QString& checkBox, bool* checked);
     // Returns the chosen path, or an empty text when cancelled.
     static QString openFile(QWidget* parent, const QString& title, const QString& directory,
                             const QString& filter, const QString& defaultSuffix = {});

@@ -4,6 +4,7 @@
 // when its content checked out, so a failed entry leaves nothing half-written.
 #include "DecodeAhead.h"
 #include "Operations.h"
+#include "PasswordKeeper.h"
 #include "ReadCommon.h"
 #include "read/EntryReader.h"
 #include "read/SafePath.h"
@@ -154,7 +155,7 @@ struct timespec toTimespec(int64_t seconds)
 class Extractor {
 public:
     Extractor(TZipEngine& engine, read::ArchiveReader& reader, int mode)
-        : m_engine(engine), m_reader(reader), m_mode(mode), m_password(engine.effectivePassword())
+        : m_engine(engine), m_reader(reader), m_mode(mode), m_passwords(engine), m_aheadPassword(m_passwords.current())
     {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -172,13 +173,28 @@ private:
     int openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd);
     int skip(const std::string& name, TZipSkipReason reason);
     int writeContent(const ZipEntry& entry, std::size_t position, int fd, TZipSkipReason& why, int& fatal);
+    // Decodes a small entry whole, from the decoders ahead when they used the password
+    // that applies now, asking for a password when it needs one. `position` kNotAhead:
+    // not from the decoders ahead.
+    static constexpr std::size_t kNotAhead = SIZE_MAX;
+    bool decodeWhole(const ZipEntry& entry, std::size_t position, std::vector<uint8_t>& content, TZipSkipReason& why,
+                     int& fatal);
+    // Finds the password for `entry` (PasswordKeeper::settle). False when it is skipped
+    // (why: zsrBadPassword) or the operation aborted (fatal).
+    bool settlePassword(const ZipEntry& entry, TZipSkipReason& why, int& fatal);
+    // An encrypted entry with no password at all is not tried with an empty one.
+    bool ensurePassword(const ZipEntry& entry, TZipSkipReason& why, int& fatal)
+    {
+        return !entry.encrypted() || !m_passwords.current().empty() || settlePassword(entry, why, fatal);
+    }
     std::string tempName();
     std::string displayPath(const std::vector<std::string>& parts) const;
 
     TZipEngine& m_engine;
     read::ArchiveReader& m_reader;
     int m_mode;
-    std::string m_password;
+    PasswordKeeper m_passwords;
+    const std::string m_aheadPassword;   // the password the decoders ahead use
     mode_t m_umask = 022;
     std::string m_root;
     FileDescriptor m_rootFd;
@@ -299,16 +315,8 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t position, int fd,
     };
     if (entry.uncompressedSize <= kWholeEntryLimit) {
         std::vector<uint8_t> content;
-        CheckOutcome decoded;
-        if (m_ahead && m_ahead->take(position, decoded, &content)) {
-            if (!decoded.good) {
-                why = decoded.reason;
-                return -1;
-            }
-        } else if (!m_reader.readWhole(entry, m_password, content, why)) {
-            fatal = m_reader.operationStopper();
+        if (!decodeWhole(entry, position, content, why, fatal))
             return -1;
-        }
         if (!writeAll(fd, content.data(), content.size(), err))
             return failWrite(err);
         status.PercentDone = 100;
@@ -317,7 +325,14 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t position, int fd,
             fatal = ZR_ABORTED;
         return fatal ? -1 : 0;
     }
-    auto stream = m_reader.openEntry(entry, m_password, why);
+    if (!ensurePassword(entry, why, fatal))
+        return -1;
+    auto stream = m_reader.openEntry(entry, m_passwords.current(), why);
+    if (!stream && PasswordKeeper::needsPassword(entry, why) && !m_reader.operationStopper()) {
+        if (!settlePassword(entry, why, fatal))
+            return -1;
+        stream = m_reader.openEntry(entry, m_passwords.current(), why);
+    }
     if (!stream) {
         fatal = m_reader.operationStopper();
         return -1;
@@ -351,6 +366,47 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t position, int fd,
             return -1;
         }
     }
+}
+
+bool Extractor::settlePassword(const ZipEntry& entry, TZipSkipReason& why, int& fatal)
+{
+    switch (m_passwords.settle(m_reader, entry)) {
+    case PasswordKeeper::Outcome::Ready:
+        return true;
+    case PasswordKeeper::Outcome::Skip:
+        why = zsrBadPassword;
+        return false;
+    case PasswordKeeper::Outcome::Abort:
+        fatal = ZR_ABORTED;
+        return false;
+    }
+    return false;
+}
+
+bool Extractor::decodeWhole(const ZipEntry& entry, std::size_t position, std::vector<uint8_t>& content,
+                            TZipSkipReason& why, int& fatal)
+{
+    if (!ensurePassword(entry, why, fatal))
+        return false;
+    bool good = false;
+    CheckOutcome decoded;
+    const bool aheadApplies = m_ahead && position != kNotAhead && (!entry.encrypted() || m_passwords.current() == m_aheadPassword);
+    if (aheadApplies && m_ahead->take(position, decoded, &content)) {
+        good = decoded.good;
+        why = decoded.reason;
+    } else {
+        good = m_reader.readWhole(entry, m_passwords.current(), content, why);
+        if (!good && (fatal = m_reader.operationStopper()) != 0)
+            return false;
+    }
+    if (good || !PasswordKeeper::needsPassword(entry, why))
+        return good;
+    if (!settlePassword(entry, why, fatal))
+        return false;
+    good = m_reader.readWhole(entry, m_passwords.current(), content, why);
+    if (!good)
+        fatal = m_reader.operationStopper();
+    return good;
 }
 
 int Extractor::extractOne(std::size_t index, std::size_t position)
@@ -421,8 +477,9 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         TZipSkipReason why = zsrCorrupt;
         if (entry.uncompressedSize > kMaxLinkTarget)
             return skip(entry.name, zsrCorrupt);
-        if (!m_reader.readWhole(entry, m_password, content, why))
-            return m_reader.operationStopper() ? m_reader.operationStopper() : skip(entry.name, why);
+        int fatal = 0;
+        if (!decodeWhole(entry, kNotAhead, content, why, fatal))
+            return fatal ? fatal : m_reader.operationStopper() ? m_reader.operationStopper() : skip(entry.name, why);
         const std::string target(content.begin(), content.end());
         if (!read::linkTargetStaysInside(target, parts.size() - 1))
             return skip(entry.name, zsrUnsafeName);
@@ -481,7 +538,7 @@ int Extractor::run()
     EntrySelection selection(m_engine.FilesToProcess);
     const auto& entries = m_reader.entries();
     const std::vector<std::size_t> order = selection.positionsIn(entries);
-    DecodeAhead ahead(m_reader, order, m_password, DecodeAhead::Keep::Content);
+    DecodeAhead ahead(m_reader, order, m_aheadPassword, DecodeAhead::Keep::Content);
     ahead.start();
     m_ahead = &ahead;
     struct Detach {

@@ -35,6 +35,7 @@ TZipFileStats statsOf(const ZipEntry& entry)
     s.Attributes = entry.externalAttributes;
     s.Method = entry.method == 99 ? entry.actualMethod : entry.method;
     s.Encrypted = entry.encrypted();
+    s.AesStrength = entry.method == 99 ? entry.aesStrength : 0;
     s.IsDirectory = entry.isDirectory();
     s.Comment = entry.comment;
     return s;

@@ -6,6 +6,7 @@
 #include "DecodeAhead.h"
 #include "EntryCheck.h"
 #include "Operations.h"
+#include "PasswordKeeper.h"
 #include "ReadCommon.h"
 
 namespace quorvane::engine::ops {
@@ -17,7 +18,8 @@ int testArchive(TZipEngine& engine)
     const int rc = openArchive(engine, reader);
     if (rc != ZR_OK)
         return rc;
-    const std::string password = engine.effectivePassword();
+    PasswordKeeper passwords(engine);
+    const std::string password = passwords.current();   // the decoders ahead keep this one
     EntrySelection selection(engine.FilesToProcess);
     const auto& entries = reader.entries();
     const std::vector<std::size_t> order = selection.positionsIn(entries);
@@ -37,6 +39,25 @@ int testArchive(TZipEngine& engine)
             outcome = checkEntry(engine, reader, i, password, true);
         if (outcome.stop)
             return outcome.stop;
+        // An encrypted entry without a fitting password asks for one (OnPwdQuery) and is
+        // checked again with it; so is one decoded ahead with another password than the
+        // one found since.
+        const ZipEntry& entry = entries[i];
+        if (entry.encrypted() && !reader.overlapsAnother(i) &&
+            (password.empty() || passwords.current() != password ||
+             PasswordKeeper::needsPassword(entry, outcome.reason))) {
+            const auto settled = passwords.settle(reader, entry);
+            if (settled == PasswordKeeper::Outcome::Abort)
+                return ZR_ABORTED;
+            if (settled == PasswordKeeper::Outcome::Skip) {
+                outcome = {};
+                outcome.reason = zsrBadPassword;
+            } else if (!outcome.good || passwords.current() != password) {
+                outcome = checkEntry(engine, reader, i, passwords.current(), true);
+                if (outcome.stop)
+                    return outcome.stop;
+            }
+        }
         if (outcome.good) {
             ++tested;
             continue;

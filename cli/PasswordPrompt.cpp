@@ -1,0 +1,65 @@
+#include "PasswordPrompt.h"
+
+#include "ZipEngine.h"
+
+#include <cstdio>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quorvane::cli {
+
+namespace {
+
+// Reads one line from standard input with the terminal's echo off. False at the end
+// of input.
+bool readHiddenLine(std::string& line)
+{
+    termios saved {};
+    const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    line.clear();
+    bool got = false;
+    for (int c; (c = std::getchar()) != EOF;) {
+        got = true;
+        if (c == '\n')
+            break;
+        line += static_cast<char>(c);
+    }
+    if (terminal)
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    return got;
+}
+
+} // namespace
+
+void askPasswordOnTerminal(engine::TZipEngine& engine)
+{
+    if (!::isatty(STDIN_FILENO))
+        return;
+    engine.OnPwdQuery = [](engine::TZipEngine&, engine::TZipPwdQuery& query) {
+        if (query.Attempt > 0)
+            std::fputs("Wrong password.\n", stderr);
+        std::fprintf(stderr, "Password for \"%s\" (empty to skip it): ", query.FileName.c_str());
+        std::fflush(stderr);
+        std::string line;
+        if (!readHiddenLine(line)) {
+            std::fputc('\n', stderr);
+            query.Action = engine::zpaAbort;
+            return;
+        }
+        if (line.empty()) {
+            query.Action = engine::zpaSkip;
+            return;
+        }
+        query.Password = line;
+        query.Action = engine::zpaTry;
+    };
+}
+
+} // namespace quorvane::cli
