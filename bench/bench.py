@@ -160,7 +160,7 @@ def run_checked(cmd, cwd=None):
 
 class Result:
     def __init__(self):
-        self.times, self.peaks, self.error = [], [], None
+        self.times, self.peaks, self.cpu, self.error = [], [], [], None
 
 
 TIME = "/usr/bin/time"
@@ -170,7 +170,7 @@ def measure(cmd, cwd, result, strict, scratch_file):
     """Runs cmd; records its wall time and peak resident size (KiB). GNU time reports
     the peak: the rusage of a child of this (large) Python process would include the
     size of this process at the fork."""
-    wrapped = [TIME, "-f", "%M", "-o", str(scratch_file)] + cmd
+    wrapped = [TIME, "-f", "%M %U %S", "-o", str(scratch_file)] + cmd
     start = time.perf_counter()
     proc = subprocess.run(wrapped, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
@@ -183,8 +183,10 @@ def measure(cmd, cwd, result, strict, scratch_file):
         return
     result.times.append(elapsed)
     try:
-        result.peaks.append(int(scratch_file.read_text().split()[-1]))
-    except (OSError, ValueError, IndexError):
+        peak, user, system = scratch_file.read_text().split()[-3:]
+        result.peaks.append(int(peak))
+        result.cpu.append(float(user) + float(system))
+    except (OSError, ValueError):
         pass
 
 
@@ -303,9 +305,13 @@ def fmt_peak(r):
     return f"{max(r.peaks) / 1024:7.1f}M" if r.peaks and r.error is None else "n/a"
 
 
+def fmt_cpu(r):
+    return f"{statistics.median(r.cpu):6.2f}s" if r.cpu and r.error is None else "n/a"
+
+
 def report(cases, sizes):
     print()
-    print(f"{'operation':<10}{'corpus':<12}{'tool':<8}{'median':>10}{'peak RSS':>10}  ratio ours/fastest peer")
+    print(f"{'operation':<10}{'corpus':<12}{'tool':<8}{'median':>10}{'cpu':>9}{'peak RSS':>10}  ratio ours/fastest peer")
     for case in cases:
         ours = case.results.get("ours")
         peers = {t: r for t, r in case.results.items() if t not in ("ours", "base") and r.times and r.error is None}
@@ -320,7 +326,9 @@ def report(cases, sizes):
                     ratio = f"{statistics.median(r.times) / fastest:.2f}"
                 if tool == "ours" and base and base.times and base.error is None and r.times and r.error is None:
                     ratio += f"   ours/base {statistics.median(r.times) / statistics.median(base.times):.2f}"
-            print(f"{case.op:<10}{case.corpus:<12}{tool:<8}{fmt_time(r):>10}{fmt_peak(r):>10}  {ratio}")
+                    if r.cpu and base.cpu and statistics.median(base.cpu) > 0:
+                        ratio += f" (cpu {statistics.median(r.cpu) / statistics.median(base.cpu):.2f})"
+            print(f"{case.op:<10}{case.corpus:<12}{tool:<8}{fmt_time(r):>10}{fmt_cpu(r):>9}{fmt_peak(r):>10}  {ratio}")
         print()
     if sizes:
         print("archive sizes (bytes)")
@@ -378,15 +386,19 @@ def main():
         print(f"round {rnd + 1}/{args.rounds}", file=sys.stderr, flush=True)
         for case in cases:
             names = list(case.tools)
-            # Rotate the order each round so that no tool always runs on a warm cache.
-            shift = rnd % len(names)
-            for tool in names[shift:] + names[:shift]:
+            # A new order each round (fixed by the round's number), so that no tool always
+            # runs on a warm cache or always right after the same other tool.
+            random.Random(rnd).shuffle(names)
+            for tool in names:
                 prep, cmd, cwd = case.tools[tool]
                 result = case.results[tool]
                 if result.error is not None:
                     continue
                 if prep:
                     prep()
+                # Untimed: the file system's writeback of what the command before wrote
+                # would otherwise be paid by whichever tool comes next.
+                os.sync()
                 measure(cmd, cwd, result, tool in ("ours", "base"), work / "peak.txt")
                 if case.op == "create" and result.error is None:
                     sizes[(case.corpus, f"create {tool}")] = archive_size_after(case, tool, case.base)
