@@ -8,8 +8,10 @@
 namespace quorvane::engine::codec {
 
 IsalInflateDecoder::IsalInflateDecoder(ByteSourcePtr in, uint64_t declaredSize)
-    : LimitedDecoder(std::move(in), declaredSize), m_state(std::make_unique<inflate_state>())
+    : LimitedDecoder(std::move(in), declaredSize), m_state(std::make_unique_for_overwrite<inflate_state>())
 {
+    // Not zeroed: the init sets what the inflater reads, and zeroing 85 KB would make a
+    // small entry slower than with zlib (it is faster at every size otherwise).
     isal_inflate_init(m_state.get());
     m_state->crc_flag = ISAL_DEFLATE;   // raw deflate: the entry's CRC is checked by the reader
 }
