@@ -160,7 +160,7 @@ def run_checked(cmd, cwd=None):
 
 class Result:
     def __init__(self):
-        self.times, self.peaks, self.error = [], [], None
+        self.times, self.peaks, self.cpu, self.error = [], [], [], None
 
 
 TIME = "/usr/bin/time"
@@ -170,7 +170,7 @@ def measure(cmd, cwd, result, strict, scratch_file):
     """Runs cmd; records its wall time and peak resident size (KiB). GNU time reports
     the peak: the rusage of a child of this (large) Python process would include the
     size of this process at the fork."""
-    wrapped = [TIME, "-f", "%M", "-o", str(scratch_file)] + cmd
+    wrapped = [TIME, "-f", "%M %U %S", "-o", str(scratch_file)] + cmd
     start = time.perf_counter()
     proc = subprocess.run(wrapped, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
@@ -183,8 +183,10 @@ def measure(cmd, cwd, result, strict, scratch_file):
         return
     result.times.append(elapsed)
     try:
-        result.peaks.append(int(scratch_file.read_text().split()[-1]))
-    except (OSError, ValueError, IndexError):
+        peak, user, system = scratch_file.read_text().split()[-3:]
+        result.peaks.append(int(peak))
+        result.cpu.append(float(user) + float(system))
+    except (OSError, ValueError):
         pass
 
 
@@ -275,6 +277,17 @@ def make_cases(args, ours, work, corpus, base, src, ref):
     return cases
 
 
+def add_baseline(case, ours, baseline):
+    """Runs the baseline build with our very commands, right after ours in each round."""
+    tools = {}
+    for name, (prep, cmd, cwd) in case.tools.items():
+        tools[name] = (prep, cmd, cwd)
+        if name == "ours":
+            tools["base"] = (prep, [baseline if part == ours else part for part in cmd], cwd)
+    case.tools = tools
+    case.results = {t: Result() for t in tools}
+
+
 def archive_size_after(case, tool, base):
     out_zip = base / "scratch" / "out.zip"
     return out_zip.stat().st_size if out_zip.exists() else None
@@ -292,21 +305,30 @@ def fmt_peak(r):
     return f"{max(r.peaks) / 1024:7.1f}M" if r.peaks and r.error is None else "n/a"
 
 
+def fmt_cpu(r):
+    return f"{statistics.median(r.cpu):6.2f}s" if r.cpu and r.error is None else "n/a"
+
+
 def report(cases, sizes):
     print()
-    print(f"{'operation':<10}{'corpus':<12}{'tool':<8}{'median':>10}{'peak RSS':>10}  ratio ours/fastest peer")
+    print(f"{'operation':<10}{'corpus':<12}{'tool':<8}{'median':>10}{'cpu':>9}{'peak RSS':>10}  ratio ours/fastest peer")
     for case in cases:
         ours = case.results.get("ours")
-        peers = {t: r for t, r in case.results.items() if t != "ours" and r.times and r.error is None}
+        peers = {t: r for t, r in case.results.items() if t not in ("ours", "base") and r.times and r.error is None}
+        base = case.results.get("base")
         fastest = min((statistics.median(r.times) for r in peers.values()), default=None)
         for tool, r in case.results.items():
             ratio = ""
-            if tool == "ours":
+            if tool in ("ours", "base"):
                 if r.error is not None:
                     ratio = f"n/a ({r.error})"
                 elif r.times and fastest:
                     ratio = f"{statistics.median(r.times) / fastest:.2f}"
-            print(f"{case.op:<10}{case.corpus:<12}{tool:<8}{fmt_time(r):>10}{fmt_peak(r):>10}  {ratio}")
+                if tool == "ours" and base and base.times and base.error is None and r.times and r.error is None:
+                    ratio += f"   ours/base {statistics.median(r.times) / statistics.median(base.times):.2f}"
+                    if r.cpu and base.cpu and statistics.median(base.cpu) > 0:
+                        ratio += f" (cpu {statistics.median(r.cpu) / statistics.median(base.cpu):.2f})"
+            print(f"{case.op:<10}{case.corpus:<12}{tool:<8}{fmt_time(r):>10}{fmt_cpu(r):>9}{fmt_peak(r):>10}  {ratio}")
         print()
     if sizes:
         print("archive sizes (bytes)")
@@ -323,6 +345,8 @@ def main():
     parser.add_argument("--ops", default=",".join(OPERATIONS), help=f"comma list of {','.join(OPERATIONS)}")
     parser.add_argument("--rounds", type=int, default=5, help="interleaved rounds (median of these; default 5)")
     parser.add_argument("--scale", type=float, default=1.0, help="corpus size factor, e.g. 0.05 for a quick run")
+    parser.add_argument("--baseline", help="another quorvane-zip (an older build, or one built with other "
+                        "options) run beside ours as tool 'base', with the ratio ours/base")
     args = parser.parse_args()
     args.corpora = [c for c in args.corpora.split(",") if c]
     args.ops = [o for o in args.ops.split(",") if o]
@@ -339,6 +363,12 @@ def main():
     if not shutil.which(ours):
         sys.exit(f"quorvane-zip not found: {args.quorvane} (give --quorvane PATH)")
 
+    baseline = None
+    if args.baseline:
+        baseline = str(Path(args.baseline).resolve())
+        if not shutil.which(baseline):
+            sys.exit(f"baseline quorvane-zip not found: {args.baseline}")
+
     work = args.workdir.resolve()
     work.mkdir(parents=True, exist_ok=True)
     cases, bases, sizes = [], {}, {}
@@ -348,22 +378,28 @@ def main():
         sizes[(corpus, "zip -6 ref")] = ref.stat().st_size
         for case in make_cases(args, ours, work, corpus, base, src, ref):
             case.base = base
+            if baseline:
+                add_baseline(case, ours, baseline)
             cases.append(case)
 
     for rnd in range(args.rounds):
         print(f"round {rnd + 1}/{args.rounds}", file=sys.stderr, flush=True)
         for case in cases:
             names = list(case.tools)
-            # Rotate the order each round so that no tool always runs on a warm cache.
-            shift = rnd % len(names)
-            for tool in names[shift:] + names[:shift]:
+            # A new order each round (fixed by the round's number), so that no tool always
+            # runs on a warm cache or always right after the same other tool.
+            random.Random(rnd).shuffle(names)
+            for tool in names:
                 prep, cmd, cwd = case.tools[tool]
                 result = case.results[tool]
                 if result.error is not None:
                     continue
                 if prep:
                     prep()
-                measure(cmd, cwd, result, tool == "ours", work / "peak.txt")
+                # Untimed: the file system's writeback of what the command before wrote
+                # would otherwise be paid by whichever tool comes next.
+                os.sync()
+                measure(cmd, cwd, result, tool in ("ours", "base"), work / "peak.txt")
                 if case.op == "create" and result.error is None:
                     sizes[(case.corpus, f"create {tool}")] = archive_size_after(case, tool, case.base)
         for case in cases:

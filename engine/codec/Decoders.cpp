@@ -3,6 +3,9 @@
 #include "Bzip2Decoder.h"
 #include "Deflate64Decoder.h"
 #include "InflateDecoder.h"
+#ifdef QUORVANE_HAVE_ISAL
+#include "IsalInflateDecoder.h"
+#endif
 #include "LzmaDecoder.h"
 #include "StoredDecoder.h"
 #include "ZstdDecoder.h"
@@ -53,7 +56,11 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
     case Stored:
         return std::make_unique<StoredDecoder>(std::move(compressed), uncompressedSize);
     case Deflate:
+#ifdef QUORVANE_HAVE_ISAL
+        return std::make_unique<IsalInflateDecoder>(std::move(compressed), uncompressedSize);
+#else
         return std::make_unique<InflateDecoder>(std::move(compressed), uncompressedSize);
+#endif
     case Deflate64:
         return std::make_unique<Deflate64Decoder>(std::move(compressed), uncompressedSize);
     case Bzip2:

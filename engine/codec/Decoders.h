@@ -14,7 +14,9 @@ bool isSupportedMethod(uint16_t method);
 // Wraps `compressed` (the entry's data after decryption) in a decoder for `method`.
 // `uncompressedSize` is the size the directory declares: a decoder never produces more
 // than that (more output is reported as StreamError::Corrupt), and uses it to size
-// buffers only up to a fixed bound. Returns nullptr for an unknown method.
+// buffers only up to a fixed bound. Returns nullptr for an unknown method. Deflate goes
+// through ISA-L when the build has it (QUORVANE_HAVE_ISAL), else through zlib; both
+// report damage and truncation alike.
 ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t uncompressedSize);
 
 // Whole-buffer deflate decoding for entries that fit in memory (fast path). Returns
