@@ -63,6 +63,13 @@ TEST_P(ManPages, ManRendersItWithoutWarnings)
     EXPECT_NE(text.output.find("SYNOPSIS"), std::string::npos);
 }
 
+TEST_P(ManPages, CarriesTheProgramsVersion)
+{
+    const std::string roff = readFile(page());
+    const std::string title = roff.substr(0, roff.find('\n'));
+    EXPECT_NE(title.find("\"Quorvane " QUORVANE_VERSION "\""), std::string::npos) << title;
+}
+
 TEST_P(ManPages, InstalledCopyIsTheSamePageCompressed)
 {
     const fs::path gz = fs::path(QUORVANE_BUILD_DIR) / "desktop" / "man" / (std::string(GetParam().page) + ".gz");
