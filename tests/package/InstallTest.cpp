@@ -13,17 +13,6 @@ namespace {
 
 const fs::path kBuild = QUORVANE_BUILD_DIR;
 
-// The help collection the build made, if it makes one.
-fs::path builtHelpCollection()
-{
-    const CommandResult r = run("find " + shellQuote(kBuild.string()) +
-                                " -name '*.qhc' -not -path '*/_CPack_Packages/*' -print -quit");
-    std::string path = r.output;
-    while (!path.empty() && path.back() == '\n')
-        path.pop_back();
-    return path;
-}
-
 class Installed : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -54,12 +43,13 @@ TEST_F(Installed, EveryFileIsInPlace)
     EXPECT_EQ(valid.exitCode, 0) << valid.output;
 }
 
-TEST_F(Installed, HelpCollectionIsBesideTheProgramsData)
+TEST_F(Installed, ProgramDataIsBesideThePrograms)
 {
-    const fs::path collection = builtHelpCollection();
-    if (collection.empty())
-        GTEST_SKIP() << "this build makes no help collection";
-    EXPECT_TRUE(fs::is_regular_file(prefix() / "share/quorvane" / collection.filename())) << collection.filename();
+    const std::vector<std::string> data = buildDataFiles();
+    if (data.empty())
+        GTEST_SKIP() << "this build has no data files (help, read-me)";
+    for (const std::string& name : data)
+        EXPECT_TRUE(fs::is_regular_file(prefix() / "share/quorvane" / name)) << name;
 }
 
 TEST_F(Installed, FileManagersOfferItForZipFiles)
@@ -135,7 +125,7 @@ TEST_F(Installed, WindowStartsAndFindsItsHelp)
     const CommandResult r = run("bash " + q(script) + " " + q(prefix()) + " " + q(scratch.path()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_EQ(r.output.rfind("window up\n", 0), 0u) << r.output;
-    if (builtHelpCollection().empty())
+    if (!hasHelpCollection(buildDataFiles()))
         GTEST_SKIP() << "this build makes no help collection";
     // The help it opened is the installed one (or the program's working copy of it in its
     // cache folder), never the build tree's.

@@ -58,6 +58,8 @@ TEST_F(DebianPackage, HoldsEveryInstalledFileAndRuns)
         ASSERT_EQ(contents.exitCode, 0) << contents.output;
         for (const std::string& file : installedFiles())
             EXPECT_NE(contents.output.find(" ./usr/" + file + "\n"), std::string::npos) << file;
+        for (const std::string& name : buildDataFiles())
+            EXPECT_NE(contents.output.find(" ./usr/share/quorvane/" + name + "\n"), std::string::npos) << name;
         EXPECT_EQ(contents.output.find("/usr/local/"), std::string::npos);
     }
     {
