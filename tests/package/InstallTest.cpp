@@ -38,7 +38,8 @@ TEST_F(Installed, EveryFileIsInPlace)
 {
     for (const std::string& file : installedFiles())
         EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
-    EXPECT_TRUE(fs::status(prefix() / "bin/quorvane").permissions() == (fs::status(prefix() / "bin/quorvane").permissions() | fs::perms::owner_exec));
+    for (const char* program : {"bin/quorvane", "bin/quorvane-zip"})
+        EXPECT_NE(fs::status(prefix() / program).permissions() & fs::perms::others_exec, fs::perms::none) << program;
     const CommandResult valid = run("desktop-file-validate " + q(prefix() / "share/applications/quorvane.desktop"));
     EXPECT_EQ(valid.exitCode, 0) << valid.output;
 }
