@@ -2,13 +2,42 @@
 
 #include "MainFormFm.h"
 
+#include "FrmAbout.h"
+#include "HelpSeam.h"
+#include "Prompts.h"
+#include "ReadMe.h"
+
 namespace quorvane {
 
-void TMainFormFm::HelpTopics1Click() {}
-void TMainFormFm::Searchforhelpon1Click() {}
-void TMainFormFm::HowtoUseHelp2Click() {}
-void TMainFormFm::QuickStartTutorial1Click() {}
-void TMainFormFm::ReadMeFile1Click() {}
-void TMainFormFm::HelpAboutMnClick() {}
+void TMainFormFm::HelpTopics1Click()
+{
+    platform::HelpSeam::showContext(0);
+}
+
+void TMainFormFm::Searchforhelpon1Click()
+{
+    platform::HelpSeam::showSearch();
+}
+
+void TMainFormFm::HowtoUseHelp2Click()
+{
+    platform::HelpSeam::showHelpOnHelp();
+}
+
+void TMainFormFm::QuickStartTutorial1Click()
+{
+    platform::HelpSeam::showContext(1036);
+}
+
+void TMainFormFm::ReadMeFile1Click()
+{
+    ReadMe::show(this);
+}
+
+void TMainFormFm::HelpAboutMnClick()
+{
+    TFrmAbout about(this);
+    platform::Prompts::execDialog(&about);
+}
 
 } // namespace quorvane

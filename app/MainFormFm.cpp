@@ -1,5 +1,6 @@
 #include "MainFormFm.h"
 
+#include "MenuHelpKey.h"
 #include "PathParts.h"
 
 #include "EntryListModel.h"
@@ -42,6 +43,9 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     m_ini = new TIniFile(settingsFileName());
     createControls();
     createActions();
+    auto* menuHelpKey = new TMenuHelpKey(this);
+    for (QMenu* menu : {FileMn, EditMn, View1, OptionsMn, HelpMn, PopupMenu1})
+        menuHelpKey->watch(menu);
     wireEngine();
     resize(496, 335);
     FormCreate(args);

@@ -1,7 +1,9 @@
+#include "DataFiles.h"
+#include "HelpCollection.h"
+#include "HelpWindow.h"
 #include "MainFormFm.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <cstring>
@@ -52,8 +54,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     app.setProperty("Title", QStringLiteral("Quorvane"));
-    // The help commands look for the help beside the program.
-    app.setProperty("HelpFile", QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("Quorvane.hlp")));
+    // The help commands open the help window over the collection among the program's data.
+    app.setProperty("HelpFile", quorvane::platform::DataFiles::find(quorvane::platform::HelpCollection::fileName()));
+    quorvane::THelpWindow::installAsHelpHandler();
     QStringList args = QApplication::arguments();
     args.removeFirst();
     quorvane::TMainFormFm window(args);

@@ -19,6 +19,10 @@ void HelpSeam::showSearch() {
     if (handler()) handler()(HelpRequest::Search, 0);
 }
 
+void HelpSeam::showHelpOnHelp() {
+    if (handler()) handler()(HelpRequest::HelpOnHelp, 0);
+}
+
 void HelpSeam::setHandler(Handler newHandler) { handler() = std::move(newHandler); }
 
 } // namespace quorvane::platform

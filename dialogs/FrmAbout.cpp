@@ -1,0 +1,112 @@
+#include "FrmAbout.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace quorvane {
+
+namespace {
+const char* const kMaker = "Made by the Quorvane project.";
+const char* const kLicence =
+    "Quorvane is free software under the GNU General Public License, version 3 or later. "
+    "It comes with no warranty.";
+} // namespace
+
+QString TFrmAbout::makerText()
+{
+    return QString::fromLatin1(kMaker) + QLatin1Char('\n') + QString::fromLatin1(kLicence);
+}
+
+TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmAbout"));
+    setWindowTitle(QStringLiteral("About Quorvane"));
+    // Only a close box in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    const QIcon icon = parent ? parent->window()->windowIcon() : QApplication::windowIcon();
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(icon.pixmap(QSize(48, 48)));
+    Image1->setFixedSize(48, 48);
+
+    Label2 = new QLabel(QStringLiteral("Quorvane Compression Utility"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+    Label3 = new QLabel(QStringLiteral("Version 2.0"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    MakerLabel = new QLabel(QString::fromLatin1(kMaker), this);
+    MakerLabel->setObjectName(QStringLiteral("MakerLabel"));
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    LicenceLabel = new QLabel(QString::fromLatin1(kLicence), this);
+    LicenceLabel->setObjectName(QStringLiteral("LicenceLabel"));
+    LicenceLabel->setWordWrap(true);
+
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+    Button1->setMinimumWidth(75);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* top = new QGridLayout;
+    top->setHorizontalSpacing(12);
+    top->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
+    auto* firstLine = new QHBoxLayout;
+    firstLine->addWidget(Label2);
+    firstLine->addSpacing(16);
+    firstLine->addWidget(Label3);
+    firstLine->addStretch(1);
+    top->addLayout(firstLine, 0, 1);
+    top->addWidget(MakerLabel, 1, 1, Qt::AlignTop);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addLayout(top);
+    layout->addWidget(Bevel1);
+    layout->addWidget(LicenceLabel);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    // The box does not change size; wide enough for its lines in the user's font.
+    setMinimumWidth(360);
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+}
+
+void TFrmAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Button1->setFocus();
+}
+
+
+void TFrmAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button1->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace quorvane
