@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "  quorvane-zip comment ARCHIVE [TEXT]\n"
     "  quorvane-zip fix     [--aggressive] ARCHIVE\n"
     "  quorvane-zip touch   ARCHIVE\n"
+    "  quorvane-zip --help | --version\n"
     "Every command takes -v to print per-file events on stderr.\n";
 
 } // namespace
@@ -34,6 +35,10 @@ int main(int argc, char** argv)
     if (words.empty() || words[0] == "-h" || words[0] == "--help") {
         std::fputs(kUsage, words.empty() ? stderr : stdout);
         return words.empty() ? 2 : 0;
+    }
+    if (words[0] == "--version") {
+        std::puts("quorvane-zip " QUORVANE_VERSION);
+        return 0;
     }
     const auto it = commands.find(words[0]);
     if (it == commands.end()) {

@@ -1,0 +1,119 @@
+// The bash completion of quorvane-zip, asked as bash asks it when Tab is pressed at the
+// end of a command line, in a folder with an archive, a text file and a sub-folder.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace quorvane::test {
+namespace {
+
+const fs::path kCompletion = fs::path(QUORVANE_SOURCE_DIR) / "desktop" / "quorvane-zip.bash-completion";
+const fs::path kDriver = fs::path(QUORVANE_SOURCE_DIR) / "tests" / "desktop" / "complete.sh";
+
+bool haveBashCompletion() { return fs::exists("/usr/share/bash-completion/bash_completion"); }
+
+class CompletionFolder : public ::testing::Test {
+protected:
+    TempDir work;
+    void SetUp() override
+    {
+        if (!haveBashCompletion() || !haveTool("python3"))
+            GTEST_SKIP() << "needs bash-completion and python3";
+        writeFile(work / "notes.txt", "notes");
+        fs::create_directories(work / "sub");
+        // An entry name that would run a command if the completion expanded it.
+        ASSERT_EQ(run("cd " + shellQuote(work.path().string()) +
+                      " && python3 -c \"import zipfile\nwith zipfile.ZipFile('a.zip', 'w') as z:\n"
+                      "    [z.writestr(n, 'x') for n in ('docs/readme.txt', 'data.bin', '\\$(touch pwned)')]\"")
+                      .exitCode,
+                  0);
+    }
+
+    // The candidates for `line`, one a line and sorted.
+    std::string complete(const std::string& line) const
+    {
+        const std::string cliFolder = fs::path(QUORVANE_ZIP_CLI).parent_path().string();
+        const CommandResult r = run("cd " + shellQuote(work.path().string()) + " && PATH=" + shellQuote(cliFolder) +
+                                    ":$PATH bash " + shellQuote(kDriver.string()) + " " +
+                                    shellQuote(kCompletion.string()) + " " + shellQuote(line));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    }
+};
+
+struct CompletionCase {
+    const char* name;
+    const char* line;
+    const char* expected;
+};
+
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
+
+
+const CompletionCase kCases[] = {
+    {"Commands", "quorvane-zip ", "--help\n--version\nadd\ncomment\ndelete\nextract\nfix\nlist\ntest\ntouch\n"},
+    {"CommandPrefix", "quorvane-zip ex", "extract\n"},
+    {"ArchiveIsAZipOrAFolder", "quorvane-zip list ", "a.zip\nsub\n"},
+    {"OptionsOfFix", "quorvane-zip fix -", "--\n--aggressive\n-v\n"},
+    {"OverwriteValues", "quorvane-zip extract --overwrite ", "always\nnever\n"},
+    {"Levels", "quorvane-zip add --level ", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"},
+    {"NothingForAPassword", "quorvane-zip test --password ", ""},
+    {"ExtractDestinationIsAFolder", "quorvane-zip extract a.zip ", "sub\n"},
+    {"ExtractNamesComeFromTheArchive", "quorvane-zip extract --flat a.zip out d", "data.bin\ndocs/readme.txt\n"},
+    {"QuotedArchive", "quorvane-zip delete 'a.zip' do", "docs/readme.txt\n"},
+    {"EntryNamesAreNeverRun", "quorvane-zip delete a.zip ", "$(touch pwned)\ndata.bin\ndocs/readme.txt\n"},
+    {"AddTakesAnyFile", "quorvane-zip add new.zip no", "notes.txt\n"},
+};
+
+class Completion : public CompletionFolder, public ::testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(Completion, OffersTheExpectedWords)
+{
+    EXPECT_EQ(complete(GetParam().line), GetParam().expected);
+    EXPECT_FALSE(fs::exists(work / "pwned"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Completion, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
+
+// Each command's long options, as `quorvane-zip --help` lists them.
+std::map<std::string, std::set<std::string>> optionsByCommand()
+{
+    std::map<std::string, std::set<std::string>> options;
+    std::istringstream help(run(shellQuote(QUORVANE_ZIP_CLI) + " --help").output);
+    const std::regex commandLine(R"(^\s+quorvane-zip ([a-z]+)\b)");
+    const std::regex option("--[a-z][a-z-]*");
+    std::string line, command;
+    while (std::getline(help, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, commandLine))
+            command = m[1];
+        else if (line.find_first_not_of(' ') == std::string::npos || line[line.find_first_not_of(' ')] != '[')
+            command.clear();   // not a continuation of the command's line
+        if (command.empty())
+            continue;
+        options[command];
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), option); it != std::sregex_iterator(); ++it)
+            options[command].insert(it->str());
+    }
+    return options;
+}
+
+TEST_F(CompletionFolder, OffersEveryOptionTheHelpListsForEachCommand)
+{
+    const auto options = optionsByCommand();
+    ASSERT_EQ(options.size(), 8u);
+    for (const auto& [command, expected] : options) {
+        std::string offered = complete("quorvane-zip " + command + " --");
+        for (const std::string& option : expected)
+            EXPECT_NE(offered.find(option + "\n"), std::string::npos) << command << " " << option << ":\n" << offered;
+    }
+}
+
+} // namespace
+} // namespace quorvane::test
