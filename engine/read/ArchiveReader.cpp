@@ -118,8 +118,21 @@ int ArchiveReader::open(const std::string& path, const OpenOptions& options)
 {
     close();
     m_path = path;
+    return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options);
+}
+
+int ArchiveReader::openMemory(const uint8_t* data, std::size_t size, const OpenOptions& options)
+{
+    close();
+    m_path.clear();
+    return openSet(std::make_unique<VolumeSet>(data, size), options);
+}
+
+int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options)
+{
+    const std::string path = m_path;
     m_options = options;
-    m_volumes = std::make_unique<VolumeSet>(path, options.engine, options.multidisk);
+    m_volumes = std::move(volumes);
     int rc = m_volumes->openLast();
     if (rc == ZR_OK) {
         try {
@@ -142,8 +155,20 @@ int ArchiveReader::openWithoutDirectory(const std::string& path)
 {
     close();
     m_path = path;
+    return openSetWithoutDirectory(std::make_unique<VolumeSet>(path, nullptr, false));
+}
+
+int ArchiveReader::openMemoryWithoutDirectory(const uint8_t* data, std::size_t size)
+{
+    close();
+    m_path.clear();
+    return openSetWithoutDirectory(std::make_unique<VolumeSet>(data, size));
+}
+
+int ArchiveReader::openSetWithoutDirectory(std::unique_ptr<VolumeSet> volumes)
+{
     m_options = OpenOptions{};
-    m_volumes = std::make_unique<VolumeSet>(path, nullptr, false);
+    m_volumes = std::move(volumes);
     const int rc = m_volumes->openLast();
     if (rc != ZR_OK) {
         close();
@@ -162,7 +187,11 @@ int ArchiveReader::openSibling(const ArchiveReader& other)
         return ZR_GENERIC;
     m_path = other.m_path;
     m_options = OpenOptions{};
-    m_volumes = std::make_unique<VolumeSet>(m_path, nullptr, false);
+    if (const uint8_t* image = other.m_volumes->image()) {
+        int code = ZR_OK;
+        m_volumes = std::make_unique<VolumeSet>(image, static_cast<std::size_t>(other.m_volumes->size(0, code)));
+    } else
+        m_volumes = std::make_unique<VolumeSet>(m_path, nullptr, false);
     const int rc = m_volumes->openLast();
     if (rc != ZR_OK) {
         close();

@@ -76,12 +76,16 @@ public:
     // central directory), ZR_NOT_MULTIDISK (a volume is missing outside multidisk mode),
     // ZR_ABORTED (Abort set while asking for a volume), ZR_MEMORY.
     int open(const std::string& path, const OpenOptions& options = {});
+    // Like open, for an archive held in memory (the caller keeps `data` alive while the
+    // reader and its streams live). No file is touched.
+    int openMemory(const uint8_t* data, std::size_t size, const OpenOptions& options = {});
     void close();
     bool isOpen() const;
     // Opens a single file without reading any directory (for recovering entries from a
     // damaged archive by their local headers): no entries, and the whole file counts as
     // entry data. ZR_OK, ZR_NOT_FOUND or ZR_ACCESS.
     int openWithoutDirectory(const std::string& path);
+    int openMemoryWithoutDirectory(const uint8_t* data, std::size_t size);
     // A second reader of the archive `other` has open, for another thread: it shares
     // nothing with it and has no entry table of its own (pass it `other`'s entries).
     // Single-volume archives only (a missing volume must be asked for on the caller's
@@ -136,6 +140,8 @@ public:
     bool readWhole(const ZipEntry& entry, const std::string& password, std::vector<uint8_t>& out, TZipSkipReason& why);
 
 private:
+    int openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options);
+    int openSetWithoutDirectory(std::unique_ptr<VolumeSet> volumes);
     int readEndRecords(uint64_t& cdDeclaredOffset);
     int findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset);
     int readCentralDirectory(uint64_t cdDeclaredOffset);
