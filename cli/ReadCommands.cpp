@@ -123,7 +123,12 @@ int fixCommand(const Args& args)
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
-    return finish(engine.Fix(parsed.has("--aggressive")), "fixing");
+    const int rc = engine.Fix(parsed.has("--aggressive"));
+    const TZipEngine::TFixSummary summary = engine.LastFixSummary();
+    if (summary.Kept + summary.Lost > 0)
+        std::fprintf(stderr, "%d %s kept, %d could not be recovered%s.\n", summary.Kept,
+                     summary.Kept == 1 ? "entry" : "entries", summary.Lost, rc == 0 ? "" : " (archive left unchanged)");
+    return finish(rc, "fixing");
 }
 
 } // namespace quorvane::cli
