@@ -31,7 +31,9 @@ int testArchive(TZipEngine& engine)
         if (engine.Abort)
             return ZR_ABORTED;
         CheckOutcome outcome;
-        if (reader.overlapsAnother(i))
+        // A local header that names another file than the directory is damage, even
+        // when the data checks out.
+        if (reader.overlapsAnother(i) || !reader.localNameMatches(entries[i]))
             outcome.reason = zsrCorrupt;
         else if (!ahead.take(k, outcome))
             outcome = checkEntry(engine, reader, i, password, true);

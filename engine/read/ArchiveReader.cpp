@@ -212,6 +212,14 @@ int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
     int rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff + 1024), cdDeclaredOffset);
     if (rc == ZR_CORRUPT_DIR && lastSize > kEndSize + 0xffff + 1024)
         rc = findEndRecord(std::min(lastSize, kTailSearch), cdDeclaredOffset);
+    if (rc == ZR_CORRUPT_DIR) {
+        // An end record whose comment length runs past the end of the file (a cut
+        // comment): the comment is what is there. Only when no record fits exactly, so
+        // that a signature inside a real comment is never taken for the record.
+        m_shortCommentAllowed = true;
+        rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff), cdDeclaredOffset);
+        m_shortCommentAllowed = false;
+    }
     return rc;
 }
 
@@ -229,9 +237,12 @@ int ArchiveReader::findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset)
         const uint8_t* e = tail.data() + i;
         if (le32(e) != kEndSig)
             continue;
-        const uint16_t commentLen = le16(e + 20);
-        if (i + kEndSize + commentLen > tail.size())
-            continue;
+        uint16_t commentLen = le16(e + 20);
+        if (i + kEndSize + commentLen > tail.size()) {
+            if (!m_shortCommentAllowed)
+                continue;
+            commentLen = static_cast<uint16_t>(tail.size() - i - kEndSize);
+        }
         ++candidates;
 
         ArchiveLayout layout;
@@ -385,6 +396,17 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
     if (m_entries.empty() && m_layout.declaredEntries > 0)
         return ZR_CORRUPT_DIR;
     return ZR_OK;
+}
+
+bool ArchiveReader::localNameMatches(const ZipEntry& entry)
+{
+    uint8_t header[kLocalHeaderSize];
+    if (entry.diskStart >= m_layout.volumeCount || !readAt(entry.diskStart, entry.localHeaderOffset, header, sizeof header) ||
+        le32(header) != kLocalHeaderSig || le16(header + 26) != entry.rawName.size())
+        return false;
+    std::string name(entry.rawName.size(), '\0');
+    return name.empty() || (readAt(entry.diskStart, entry.localHeaderOffset + kLocalHeaderSize, name.data(), name.size()) &&
+                            name == entry.rawName);
 }
 
 int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)

@@ -117,6 +117,9 @@ public:
     // Reads and checks the local header of `entry` (signature, lengths, data within the
     // set). Returns ZR_OK, ZR_CORRUPT_DIR or a read error code.
     int locateData(const ZipEntry& entry, DataLocation& out);
+    // True when the local header of `entry` names the same file (byte for byte) as its
+    // directory record. Reading goes by the directory's name; Test reports a mismatch.
+    bool localNameMatches(const ZipEntry& entry);
 
     // True when the data of entry `index` would overlap another entry's header or the
     // central directory (the overlapping-entry bomb), or repeats an earlier entry's data.
@@ -157,6 +160,7 @@ private:
     std::vector<uint8_t> m_overlaps;   // per entry, filled on first use
     bool m_overlapsDone = false;
     int m_readError = 0;
+    bool m_shortCommentAllowed = false;
 };
 
 // Pure parser for Fix and tests: the entry described by one central-directory record at
