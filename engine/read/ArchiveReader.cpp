@@ -551,14 +551,19 @@ std::unique_ptr<EntryReader> ArchiveReader::openEntry(const ZipEntry& entry, con
 bool ArchiveReader::readWhole(const ZipEntry& entry, const std::string& password, std::vector<uint8_t>& out,
                               TZipSkipReason& why)
 {
-    const bool fast = !entry.encrypted() && (entry.method == 0 || entry.method == 8);
+    // Deflate cannot expand more than about 1032:1; a claim beyond that is false and
+    // must not decide an allocation.
+    if (!entry.encrypted() && entry.method == 8 && entry.uncompressedSize / 1032 > entry.compressedSize + 64) {
+        why = zsrCorrupt;
+        return false;
+    }
+    // The one-piece path sizes its output by the declared size before a byte has
+    // decoded; it is taken only while that size is within a usual ratio of the packed
+    // data. Beyond it (a size the data may never prove) the output grows as it decodes.
+    constexpr uint64_t kUsualRatio = 8;
+    const bool plausible = entry.method == 0 || entry.uncompressedSize <= entry.compressedSize * kUsualRatio + (1u << 20);
+    const bool fast = !entry.encrypted() && (entry.method == 0 || entry.method == 8) && plausible;
     if (fast) {
-        // Deflate cannot expand more than about 1032:1; a claim beyond that is false and
-        // must not decide an allocation.
-        if (entry.method == 8 && entry.uncompressedSize / 1032 > entry.compressedSize + 64) {
-            why = zsrCorrupt;
-            return false;
-        }
         if (entry.method == 0 && entry.compressedSize != entry.uncompressedSize) {
             why = zsrCorrupt;
             return false;

@@ -77,7 +77,9 @@ std::string VolumeSet::pathOf(uint32_t disk) const
 int VolumeSet::openVolume(uint32_t disk)
 {
     const std::string path = pathOf(disk);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO would otherwise wait for a writer forever. Only regular
+    // files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ZR_NOT_FOUND : ZR_ACCESS;
     struct stat st {};
