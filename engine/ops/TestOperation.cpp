@@ -33,10 +33,14 @@ int testArchive(TZipEngine& engine)
         CheckOutcome outcome;
         // A local header that names another file than the directory is damage, even
         // when the data checks out.
-        if (reader.overlapsAnother(i) || !reader.localNameMatches(entries[i]))
+        if (reader.overlapsAnother(i)) {
             outcome.reason = zsrCorrupt;
-        else if (!ahead.take(k, outcome))
+        } else if (!reader.localNameMatches(entries[i])) {
+            outcome.reason = zsrCorrupt;
+            outcome.stop = reader.operationStopper();   // a volume missing or Abort while asked for
+        } else if (!ahead.take(k, outcome)) {
             outcome = checkEntry(engine, reader, i, password, true);
+        }
         if (outcome.stop)
             return outcome.stop;
         if (outcome.good) {

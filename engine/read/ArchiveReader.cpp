@@ -400,6 +400,7 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
 
 bool ArchiveReader::localNameMatches(const ZipEntry& entry)
 {
+    m_readError = ZR_OK;
     uint8_t header[kLocalHeaderSize];
     if (entry.diskStart >= m_layout.volumeCount || !readAt(entry.diskStart, entry.localHeaderOffset, header, sizeof header) ||
         le32(header) != kLocalHeaderSig || le16(header + 26) != entry.rawName.size())

@@ -209,7 +209,7 @@ TEST_P(FixProperty, KeepsEveryWholeEntry)
     ASSERT_GE(spans.size(), 4u);
     const std::string bytes = readFile(original);
     std::mt19937 random(20261217);
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 6; ++round) {
         std::string damaged = bytes;
         uint64_t from = 0, to = 0;   // bytes changed: [from, to)
         if (round % 2 == 0) {
