@@ -106,6 +106,9 @@ done
 
 mkdir -p "$build/findings" "$build/logs"
 cd "$build/findings"
+# A small quarantine: freed memory is reused sooner, so runs do not spend their time on
+# page faults (use after free is still found while the block stays quarantined).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 for t in $targets; do
   "$build/fuzz/quorvane_${t}_fuzzer" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "$corpus/$t" > "$build/logs/$t.log" 2>&1 || echo "$t: stopped with a finding, see $build/logs/$t.log"

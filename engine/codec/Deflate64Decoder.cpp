@@ -91,6 +91,8 @@ bool Deflate64Decoder::buildTable(const uint8_t* lengths, unsigned count, Table&
         if (lengthCount[len])
             table.bits = len;
     const uint32_t size = 1u << table.bits;
+    if (table.slots.size() < size)
+        table.slots.resize(size);
     std::fill_n(table.slots.begin(), size, 0);
     for (unsigned symbol = 0; symbol < count; ++symbol) {
         const unsigned len = lengths[symbol];

@@ -24,7 +24,7 @@ private:
     // what its codes need; the fixed code's tables are built once for all decoders.
     static constexpr unsigned MaxBits = 15;
     struct Table {
-        std::vector<uint16_t> slots = std::vector<uint16_t>(1u << MaxBits);
+        std::vector<uint16_t> slots;   // grows to the longest code a block uses, then reused
         unsigned bits = 0;
     };
     static bool buildTable(const uint8_t* lengths, unsigned count, Table& table);

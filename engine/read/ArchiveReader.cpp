@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <libdeflate.h>
 #include <new>
+#include <span>
 #include <sys/mman.h>
 
 namespace quorvane::engine::read {
@@ -227,8 +228,11 @@ int ArchiveReader::findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset)
 {
     const uint64_t lastSize = volumeSize(m_volumes->count() - 1);
     const uint64_t tailStart = lastSize - tailSize;
-    std::vector<uint8_t> tail(static_cast<std::size_t>(tailSize));
-    if (!readAt(m_volumes->count() - 1, tailStart, tail.data(), tail.size()))
+    // Not value-initialised: the read fills it whole.
+    const std::size_t tailBytes = static_cast<std::size_t>(tailSize);
+    const std::unique_ptr<uint8_t[]> tailData(new uint8_t[tailBytes]);
+    const std::span<const uint8_t> tail(tailData.get(), tailBytes);
+    if (!readAt(m_volumes->count() - 1, tailStart, tailData.get(), tailBytes))
         return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
 
     int candidates = 0;
