@@ -64,6 +64,36 @@ int usageError(const std::string& message)
     return 2;
 }
 
+std::string printableName(const std::string& name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7f) {
+            out += '^';
+            out += static_cast<char>(c ^ 0x40);
+        } else if (c == 0xc2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(name[i + 1]) <= 0x9f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(name[++i]));
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void reportSkippedEntries(TZipEngine& engine)
+{
+    if (engine.OnSkippingFile)
+        return;   // -v prints them already
+    engine.OnSkippingFile = [](TZipEngine&, const engine::TZipSkipping& s) {
+        std::fprintf(stderr, "%s: %s\n", printableName(s.FileName).c_str(), engine::skipReasonText(s.Reason));
+    };
+}
+
 void wireEvents(TZipEngine& engine, bool verbose)
 {
     // New disks: a script cannot change media, so every volume is taken as it comes.
@@ -72,17 +102,18 @@ void wireEvents(TZipEngine& engine, bool verbose)
         return;
     auto print = [](const char* word) {
         return [word](TZipEngine&, const TZipFileStats& s) {
-            std::fprintf(stderr, "%s \"%s\".\n", word, s.FileName.c_str());
+            std::fprintf(stderr, "%s \"%s\".\n", word, printableName(s.FileName).c_str());
         };
     };
     engine.OnAdding = print("Adding");
     engine.OnUpdating = print("Updating");
     engine.OnExtracting = print("Extracting");
     engine.OnTesting = print("Testing");
-    engine.OnDeleting = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Deleting \"%s\".\n", n.c_str()); };
-    engine.OnFixing = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Fixing \"%s\".\n", n.c_str()); };
+    engine.OnDeleting = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Deleting \"%s\".\n", printableName(n).c_str());
+    };
+    engine.OnFixing = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Fixing \"%s\".\n", printableName(n).c_str()); };
     engine.OnSkippingFile = [](TZipEngine&, const engine::TZipSkipping& s) {
-        std::fprintf(stderr, "Skipping \"%s\", %s\n", s.FileName.c_str(), engine::skipReasonText(s.Reason));
+        std::fprintf(stderr, "Skipping \"%s\", %s\n", printableName(s.FileName).c_str(), engine::skipReasonText(s.Reason));
     };
 }
 

@@ -33,4 +33,14 @@ ParsedArgs parseArgs(const Args& args, const std::set<std::string>& flagNames,
 // questions as a script needs (new disks are taken as they come).
 void wireEvents(engine::TZipEngine& engine, bool verbose);
 
+// Without -v: names every entry that fails or is skipped on stderr, "NAME: reason"
+// (test and extract).
+void reportSkippedEntries(engine::TZipEngine& engine);
+
+// An entry name as printed: control characters are shown as unzip shows them, "^J" for
+// a line feed, "^I" for a tab, "^[" for an escape, "^?" for DEL; the C1 controls
+// (U+0080 to U+009F) as "\u0080" to "\u009F". A name can then neither forge a line of
+// output nor reach the terminal as a command.
+std::string printableName(const std::string& name);
+
 } // namespace quorvane::cli

@@ -59,7 +59,7 @@ int listCommand(const Args& args)
     engine.OnListing = [](TZipEngine&, const TZipFileStats& s) {
         char when[32];
         formatDateTime(s.DateTime, when, sizeof when);
-        std::printf("%s\t%lld\t%lld\t%08x\t%s\n", s.FileName.c_str(), static_cast<long long>(s.UncompressedSize),
+        std::printf("%s\t%lld\t%lld\t%08x\t%s\n", printableName(s.FileName).c_str(), static_cast<long long>(s.UncompressedSize),
                     static_cast<long long>(s.CompressedSize), s.Crc32, when);
     };
     const int rc = engine.List();
@@ -74,6 +74,7 @@ int testCommand(const Args& args)
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
+    reportSkippedEntries(engine);
     return finish(engine.Test(), "testing");
 }
 
@@ -84,6 +85,7 @@ int extractCommand(const Args& args)
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 2, SIZE_MAX, exitCode))
         return exitCode;
+    reportSkippedEntries(engine);
     if (parsed.has("--freshen") && parsed.has("--update"))
         return usageError("--freshen and --update exclude each other");
     // A script cannot answer questions: existing files are kept unless told otherwise.
@@ -126,7 +128,12 @@ int fixCommand(const Args& args)
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
-    return finish(engine.Fix(parsed.has("--aggressive")), "fixing");
+    const int rc = engine.Fix(parsed.has("--aggressive"));
+    const TZipEngine::TFixSummary summary = engine.LastFixSummary();
+    if (summary.Kept + summary.Lost > 0)
+        std::fprintf(stderr, "%d %s kept, %d could not be recovered%s.\n", summary.Kept,
+                     summary.Kept == 1 ? "entry" : "entries", summary.Lost, rc == 0 ? "" : " (archive left unchanged)");
+    return finish(rc, "fixing");
 }
 
 } // namespace quorvane::cli

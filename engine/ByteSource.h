@@ -12,7 +12,8 @@ enum class StreamError {
     None,
     Io,            // the underlying file could not be read (or ended early)
     Corrupt,       // the compressed data is malformed
-    BadPassword,   // missing or wrong password, or failed authentication of AES data
+    BadPassword,   // missing or wrong password
+    Damaged,       // the password matched but the data does not authenticate (changed data)
     Unsupported,   // a method or encryption the engine does not know
     Memory,
 };

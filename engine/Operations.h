@@ -5,12 +5,19 @@
 
 #include "ZipEngine.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 namespace quorvane::engine::ops {
 
 int listArchive(TZipEngine& engine);
 int testArchive(TZipEngine& engine);
 int extractArchive(TZipEngine& engine, int mode);
 int fixArchive(TZipEngine& engine, bool aggressive);
+// Fix of an archive held in memory, written to `outPath` (no temporary file, nothing
+// replaced): the same work as fixArchive, for fuzzing and tests.
+int fixArchiveImage(TZipEngine& engine, bool aggressive, const uint8_t* data, std::size_t size, const std::string& outPath);
 int countEntries(TZipEngine& engine);                 // 0 when the archive cannot be read
 int entryStats(TZipEngine& engine, int index, TZipFileStats& stats);   // result code
 int readArchiveComment(TZipEngine& engine, std::string& comment);    // result code

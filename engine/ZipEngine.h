@@ -85,6 +85,13 @@ public:
 
     // errno (or 0) behind the last failing result, for diagnostics only.
     int LastSystemError() const { return m_lastErrno; }
+    // What the last Fix did: entries it kept and entries it found but could not recover.
+    struct TFixSummary {
+        int Kept = 0;
+        int Lost = 0;
+    };
+    TFixSummary LastFixSummary() const { return m_fixSummary; }
+    void setFixSummary(TFixSummary summary) { m_fixSummary = summary; }
 
     // ---- For the engine's own operation modules ----
     // Pumps messages and reports whether the operation must stop.
@@ -106,6 +113,7 @@ private:
     void pumpThrottled();
 
     int m_lastErrno = 0;
+    TFixSummary m_fixSummary;
     unsigned m_pumpTick = 0;
     int64_t m_lastPumpMs = 0;
 };

@@ -1,41 +1,27 @@
-// Arbitrary bytes as an archive: open, list, test (with a password, so the ciphers run
-// too) and count. Nothing may crash, hang, leak or read out of bounds.
+// Arbitrary bytes as an archive, read from memory: open, list every entry's details, and
+// decode and check every entry (with a password, so the ciphers run too), as List and
+// Test do. Nothing may crash, hang, leak or read out of bounds.
 #include "ZipEngine.h"
+#include "ops/EntryCheck.h"
+#include "ops/ReadCommon.h"
+#include "read/ArchiveReader.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 
-namespace {
-
-const std::string& scratchPath()
-{
-    static const std::string path = "/tmp/quorvane-fuzz-" + std::to_string(::getpid()) + ".zip";
-    return path;
-}
-
-} // namespace
+using namespace quorvane::engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = scratchPath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    read::ArchiveReader reader;
+    if (reader.openMemory(data, size) != ZR_OK)
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-
-    quorvane::engine::TZipEngine engine;
-    engine.ZipFileName = path;
-    engine.Password = "password";
-    std::size_t listed = 0;
-    engine.OnListing = [&](quorvane::engine::TZipEngine&, const quorvane::engine::TZipFileStats&) { ++listed; };
-    engine.List();
-    engine.Test();
-    engine.GetEntryCount();
-    quorvane::engine::TZipFileStats stats;
-    engine.GetEntryStats(0, stats);
-    engine.GetArchiveComment();
+    TZipEngine engine;
+    const std::string password = "password";
+    for (std::size_t i = 0; i < reader.entries().size(); ++i) {
+        const TZipFileStats stats = ops::statsOf(reader.entries()[i]);
+        if (stats.UncompressedSize < 0 || stats.CompressedSize < 0)
+            __builtin_trap();   // sizes are never shown negative
+        ops::checkEntry(engine, reader, i, password, false);
+    }
     return 0;
 }

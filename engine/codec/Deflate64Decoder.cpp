@@ -29,9 +29,45 @@ uint32_t reverseBits(uint32_t code, unsigned length)
 } // namespace
 
 Deflate64Decoder::Deflate64Decoder(ByteSourcePtr in, uint64_t declaredSize)
-    : LimitedDecoder(std::move(in), declaredSize), m_window(WindowSize), m_literals(1u << MaxBits),
-      m_distances(1u << MaxBits)
+    : LimitedDecoder(std::move(in), declaredSize), m_window(WindowSize)
 {
+}
+
+namespace {
+
+void fixedLengths(uint8_t (&lengths)[288 + 32])
+{
+    std::fill_n(lengths, 144, 8);
+    std::fill_n(lengths + 144, 112, 9);
+    std::fill_n(lengths + 256, 24, 7);
+    std::fill_n(lengths + 280, 8, 8);
+    std::fill_n(lengths + 288, 32, 5);
+}
+
+} // namespace
+
+const Deflate64Decoder::Table& Deflate64Decoder::fixedLiterals()
+{
+    static const Table table = [] {
+        uint8_t lengths[288 + 32];
+        fixedLengths(lengths);
+        Table t;
+        buildTable(lengths, 288, t);
+        return t;
+    }();
+    return table;
+}
+
+const Deflate64Decoder::Table& Deflate64Decoder::fixedDistances()
+{
+    static const Table table = [] {
+        uint8_t lengths[288 + 32];
+        fixedLengths(lengths);
+        Table t;
+        buildTable(lengths + 288, 32, t);
+        return t;
+    }();
+    return table;
 }
 
 bool Deflate64Decoder::buildTable(const uint8_t* lengths, unsigned count, Table& table)
@@ -50,15 +86,22 @@ bool Deflate64Decoder::buildTable(const uint8_t* lengths, unsigned count, Table&
     uint32_t next[MaxBits + 2] = {};
     for (unsigned len = 1; len <= MaxBits; ++len)
         next[len + 1] = (next[len] + lengthCount[len]) << 1;
-    std::fill(table.begin(), table.end(), 0);
+    table.bits = 0;
+    for (unsigned len = 1; len <= MaxBits; ++len)
+        if (lengthCount[len])
+            table.bits = len;
+    const uint32_t size = 1u << table.bits;
+    if (table.slots.size() < size)
+        table.slots.resize(size);
+    std::fill_n(table.slots.begin(), size, 0);
     for (unsigned symbol = 0; symbol < count; ++symbol) {
         const unsigned len = lengths[symbol];
         if (len == 0)
             continue;
         const uint32_t code = next[len]++;
         const uint16_t entry = static_cast<uint16_t>(symbol << 4 | len);
-        for (uint32_t i = reverseBits(code, len); i < table.size(); i += 1u << len)
-            table[i] = entry;
+        for (uint32_t i = reverseBits(code, len); i < size; i += 1u << len)
+            table.slots[i] = entry;
     }
     return true;
 }
@@ -93,9 +136,9 @@ bool Deflate64Decoder::decodeSymbol(const Table& table, unsigned& symbol)
 {
     // Near the end of the data fewer than MaxBits bits may remain: look up with what
     // there is and check that the code fits in it.
-    need(MaxBits);
+    need(table.bits);
     m_inputShort = false;
-    const uint16_t entry = table[m_bits & ((1u << MaxBits) - 1)];
+    const uint16_t entry = table.slots[m_bits & ((1u << table.bits) - 1)];
     const unsigned len = entry & 15;
     if (len == 0 || len > m_bitCount) {
         m_inputShort = len > m_bitCount && len != 0;
@@ -130,15 +173,14 @@ LimitedDecoder::Step Deflate64Decoder::readDynamicTables()
         codeLengths[CodeLengthOrder[i]] = static_cast<uint8_t>(take(3));
     if (m_inputShort)
         return failTruncated();
-    Table lengthTable(1u << MaxBits);
-    if (!buildTable(codeLengths, 19, lengthTable))
+    if (!buildTable(codeLengths, 19, m_lengthCodes))
         return failWith(StreamError::Corrupt);
 
     uint8_t lengths[286 + 32] = {};
     const unsigned total = literalCount + distanceCount;
     for (unsigned i = 0; i < total;) {
         unsigned symbol = 0;
-        if (!decodeSymbol(lengthTable, symbol))
+        if (!decodeSymbol(m_lengthCodes, symbol))
             return m_inputShort ? failTruncated() : failWith(StreamError::Corrupt);
         if (symbol < 16) {
             lengths[i++] = static_cast<uint8_t>(symbol);
@@ -194,21 +236,16 @@ LimitedDecoder::Step Deflate64Decoder::readBlockHeader()
         m_state = State::Stored;
         return Step::More;
     }
-    case 1: {
-        uint8_t lengths[288 + 32];
-        std::fill_n(lengths, 144, 8);
-        std::fill_n(lengths + 144, 112, 9);
-        std::fill_n(lengths + 256, 24, 7);
-        std::fill_n(lengths + 280, 8, 8);
-        std::fill_n(lengths + 288, 32, 5);
-        buildTable(lengths, 288, m_literals);
-        buildTable(lengths + 288, 32, m_distances);
+    case 1:
+        m_literalCode = &fixedLiterals();
+        m_distanceCode = &fixedDistances();
         m_state = State::Codes;
         return Step::More;
-    }
     case 2:
         if (readDynamicTables() == Step::Failed)
             return Step::Failed;
+        m_literalCode = &m_literals;
+        m_distanceCode = &m_distances;
         m_state = State::Codes;
         return Step::More;
     default:
@@ -257,7 +294,7 @@ LimitedDecoder::Step Deflate64Decoder::decode(uint8_t* out, std::size_t cap, std
         }
         case State::Codes: {
             unsigned symbol = 0;
-            if (!decodeSymbol(m_literals, symbol))
+            if (!decodeSymbol(*m_literalCode, symbol))
                 return m_inputShort ? failTruncated() : failWith(StreamError::Corrupt);
             if (symbol < 256) {
                 put(static_cast<uint8_t>(symbol), out, produced);
@@ -274,7 +311,7 @@ LimitedDecoder::Step Deflate64Decoder::decode(uint8_t* out, std::size_t cap, std
             if (m_inputShort)
                 return failTruncated();
             unsigned distanceCode = 0;
-            if (!decodeSymbol(m_distances, distanceCode))
+            if (!decodeSymbol(*m_distanceCode, distanceCode))
                 return m_inputShort ? failTruncated() : failWith(StreamError::Corrupt);
             const uint32_t distance = DistanceBase[distanceCode] + take(DistanceExtra[distanceCode]);
             if (m_inputShort)

@@ -18,11 +18,18 @@ protected:
     Step decode(uint8_t* out, std::size_t cap, std::size_t& produced) override;
 
 private:
-    // A canonical Huffman code as a lookup table indexed by the next MaxBits input
-    // bits (least significant first): symbol << 4 | code length, 0 for no code.
+    // A canonical Huffman code as a lookup table indexed by the next `bits` input bits
+    // (least significant first; `bits` is the code's longest length): symbol << 4 | code
+    // length, 0 for no code. Only the slots in use are filled, so a block's tables cost
+    // what its codes need; the fixed code's tables are built once for all decoders.
     static constexpr unsigned MaxBits = 15;
-    using Table = std::vector<uint16_t>;
+    struct Table {
+        std::vector<uint16_t> slots;   // grows to the longest code a block uses, then reused
+        unsigned bits = 0;
+    };
     static bool buildTable(const uint8_t* lengths, unsigned count, Table& table);
+    static const Table& fixedLiterals();
+    static const Table& fixedDistances();
 
     bool need(unsigned n);
     uint32_t take(unsigned n);
@@ -45,8 +52,11 @@ private:
     uint32_t m_copyLeft = 0;
     uint32_t m_copyDistance = 0;
 
-    Table m_literals;
+    Table m_literals;      // the current dynamic block's codes (buffers reused)
     Table m_distances;
+    Table m_lengthCodes;
+    const Table* m_literalCode = &m_literals;
+    const Table* m_distanceCode = &m_distances;
 };
 
 } // namespace quorvane::engine::codec

@@ -7,8 +7,9 @@
 namespace quorvane::engine::codec {
 
 namespace {
-// The dictionary is allocated whole, so a header cannot ask for more than this.
-constexpr uint32_t MaxDictionary = 1u << 30;
+// The dictionary is allocated whole: beyond this the entry is refused (as a method the
+// engine cannot read, not as damage).
+constexpr uint32_t MaxDictionary = 256u << 20;
 constexpr uint32_t MinDictionary = 4096;
 }
 
@@ -48,7 +49,7 @@ LimitedDecoder::Step LzmaDecoder::start()
     if (declaredSize() != UINT64_MAX)
         dictionary = std::min<uint64_t>(dictionary, std::max<uint64_t>(declaredSize(), MinDictionary));
     if (dictionary > MaxDictionary)
-        return failWith(StreamError::Memory);
+        return failWith(StreamError::Unsupported);
     options.dict_size = static_cast<uint32_t>(dictionary);
 
     if (declaredSize() != UINT64_MAX) {

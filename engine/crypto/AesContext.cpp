@@ -11,7 +11,13 @@
 namespace quorvane::engine::crypto {
 
 namespace {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Fuzzing builds only: one round of key derivation, so that inputs with AES entries run
+// thousands of times a second. Such a build never reads real archives.
+constexpr int Iterations = 1;
+#else
 constexpr int Iterations = 1000;
+#endif
 constexpr std::size_t BlockSize = 16;
 
 const EVP_CIPHER* cipherFor(int strength)

@@ -24,8 +24,10 @@ int64_t AesDecryptor::checkAuthentication()
         return fail(why);
     if (!m_context->finish(computed))
         return fail(StreamError::Memory);
+    // The verifier matched, so the password is right: a code that differs means the
+    // data was changed.
     if (CRYPTO_memcmp(stored, computed, sizeof(stored)) != 0)
-        return fail(StreamError::BadPassword);
+        return fail(StreamError::Damaged);
     return 0;
 }
 

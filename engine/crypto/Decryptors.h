@@ -19,7 +19,7 @@ ByteSourcePtr makeTraditionalDecryptor(ByteSourcePtr raw, uint64_t rawSize, cons
 // WinZip AES: `raw` holds salt, 2-byte verifier, the encrypted data and the 10-byte
 // authentication code, `rawSize` bytes in all. `strength` 1, 2 or 3. Returns nullptr
 // when the password verifier does not match. The returned stream fails with
-// BadPassword at its end when the authentication code does not match.
+// Damaged at its end when the authentication code does not match.
 ByteSourcePtr makeAesDecryptor(ByteSourcePtr raw, uint64_t rawSize, const std::string& password, int strength);
 
 } // namespace quorvane::engine::crypto

@@ -173,7 +173,7 @@ int AddJob::plan()
         options.excluded.push_back({st.st_dev, st.st_ino});
     if (m_engine.MultidiskMode || (m_exists && m_reader.layout().volumeCount > 1)) {
         std::string first = write::VolumeOutput::volumeName(m_archive, 1);
-        options.excludedVolumeBase = storedNameFor(first.substr(0, first.size() - 3), true) + ".";
+        options.excludedVolumeBase = absoluteName(first.substr(0, first.size() - 3)) + ".";
     }
     ScanResult scan = scanSources(m_engine.FilesToProcess, options);
 

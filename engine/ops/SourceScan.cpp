@@ -158,6 +158,13 @@ std::string storedNameFor(const std::string& path, bool usePaths)
 {
     if (!usePaths)
         return baseName(path);
+    // The path as given, the way zip stores it: relative to the current folder when it is
+    // relative; a leading "/", "." and ".." parts dropped.
+    return normalized(path);
+}
+
+std::string absoluteName(const std::string& path)
+{
     return normalized(absolutePath(path));
 }
 

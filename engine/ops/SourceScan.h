@@ -46,5 +46,7 @@ ScanResult scanSources(const std::vector<std::string>& names, const ScanOptions&
 
 // The name a file at `path` is stored under.
 std::string storedNameFor(const std::string& path, bool usePaths);
+// `path` made absolute and normalized, without its leading "/".
+std::string absoluteName(const std::string& path);
 
 } // namespace quorvane::engine::ops

@@ -33,10 +33,16 @@ int testArchive(TZipEngine& engine)
         if (engine.Abort)
             return ZR_ABORTED;
         CheckOutcome outcome;
-        if (reader.overlapsAnother(i))
+        // A local header that names another file than the directory is damage, even
+        // when the data checks out.
+        if (reader.overlapsAnother(i)) {
             outcome.reason = zsrCorrupt;
-        else if (!ahead.take(k, outcome))
+        } else if (!reader.localNameMatches(entries[i])) {
+            outcome.reason = zsrCorrupt;
+            outcome.stop = reader.operationStopper();   // a volume missing or Abort while asked for
+        } else if (!ahead.take(k, outcome)) {
             outcome = checkEntry(engine, reader, i, password, true);
+        }
         if (outcome.stop)
             return outcome.stop;
         // An encrypted entry without a fitting password asks for one (OnPwdQuery) and is

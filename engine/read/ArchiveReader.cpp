@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <libdeflate.h>
 #include <new>
+#include <span>
 #include <sys/mman.h>
 
 namespace quorvane::engine::read {
@@ -118,8 +119,21 @@ int ArchiveReader::open(const std::string& path, const OpenOptions& options)
 {
     close();
     m_path = path;
+    return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options);
+}
+
+int ArchiveReader::openMemory(const uint8_t* data, std::size_t size, const OpenOptions& options)
+{
+    close();
+    m_path.clear();
+    return openSet(std::make_unique<VolumeSet>(data, size), options);
+}
+
+int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options)
+{
+    const std::string path = m_path;
     m_options = options;
-    m_volumes = std::make_unique<VolumeSet>(path, options.engine, options.multidisk);
+    m_volumes = std::move(volumes);
     int rc = m_volumes->openLast();
     if (rc == ZR_OK) {
         try {
@@ -164,8 +178,20 @@ int ArchiveReader::openWithoutDirectory(const std::string& path)
 {
     close();
     m_path = path;
+    return openSetWithoutDirectory(std::make_unique<VolumeSet>(path, nullptr, false));
+}
+
+int ArchiveReader::openMemoryWithoutDirectory(const uint8_t* data, std::size_t size)
+{
+    close();
+    m_path.clear();
+    return openSetWithoutDirectory(std::make_unique<VolumeSet>(data, size));
+}
+
+int ArchiveReader::openSetWithoutDirectory(std::unique_ptr<VolumeSet> volumes)
+{
     m_options = OpenOptions{};
-    m_volumes = std::make_unique<VolumeSet>(path, nullptr, false);
+    m_volumes = std::move(volumes);
     const int rc = m_volumes->openLast();
     if (rc != ZR_OK) {
         close();
@@ -184,7 +210,11 @@ int ArchiveReader::openSibling(const ArchiveReader& other)
         return ZR_GENERIC;
     m_path = other.m_path;
     m_options = OpenOptions{};
-    m_volumes = std::make_unique<VolumeSet>(m_path, nullptr, false);
+    if (const uint8_t* image = other.m_volumes->image()) {
+        int code = ZR_OK;
+        m_volumes = std::make_unique<VolumeSet>(image, static_cast<std::size_t>(other.m_volumes->size(0, code)));
+    } else
+        m_volumes = std::make_unique<VolumeSet>(m_path, nullptr, false);
     const int rc = m_volumes->openLast();
     if (rc != ZR_OK) {
         close();
@@ -209,6 +239,14 @@ int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
         rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff + 1024), cdDeclaredOffset);
     if (rc == ZR_CORRUPT_DIR && lastSize > kEndSize + 0xffff + 1024)
         rc = findEndRecord(std::min(lastSize, kTailSearch), cdDeclaredOffset);
+    if (rc == ZR_CORRUPT_DIR) {
+        // An end record whose comment length runs past the end of the file (a cut
+        // comment): the comment is what is there. Only when no record fits exactly, so
+        // that a signature inside a real comment is never taken for the record.
+        m_shortCommentAllowed = true;
+        rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff), cdDeclaredOffset);
+        m_shortCommentAllowed = false;
+    }
     return rc;
 }
 
@@ -216,8 +254,11 @@ int ArchiveReader::findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset)
 {
     const uint64_t lastSize = volumeSize(m_volumes->count() - 1);
     const uint64_t tailStart = lastSize - tailSize;
-    std::vector<uint8_t> tail(static_cast<std::size_t>(tailSize));
-    if (!readAt(m_volumes->count() - 1, tailStart, tail.data(), tail.size()))
+    // Not value-initialised: the read fills it whole.
+    const std::size_t tailBytes = static_cast<std::size_t>(tailSize);
+    const std::unique_ptr<uint8_t[]> tailData(new uint8_t[tailBytes]);
+    const std::span<const uint8_t> tail(tailData.get(), tailBytes);
+    if (!readAt(m_volumes->count() - 1, tailStart, tailData.get(), tailBytes))
         return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
 
     int candidates = 0;
@@ -226,9 +267,12 @@ int ArchiveReader::findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset)
         const uint8_t* e = tail.data() + i;
         if (le32(e) != kEndSig)
             continue;
-        const uint16_t commentLen = le16(e + 20);
-        if (i + kEndSize + commentLen > tail.size())
-            continue;
+        uint16_t commentLen = le16(e + 20);
+        if (i + kEndSize + commentLen > tail.size()) {
+            if (!m_shortCommentAllowed)
+                continue;
+            commentLen = static_cast<uint16_t>(tail.size() - i - kEndSize);
+        }
         ++candidates;
 
         ArchiveLayout layout;
@@ -384,6 +428,18 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
     return ZR_OK;
 }
 
+bool ArchiveReader::localNameMatches(const ZipEntry& entry)
+{
+    m_readError = ZR_OK;
+    uint8_t header[kLocalHeaderSize];
+    if (entry.diskStart >= m_layout.volumeCount || !readAt(entry.diskStart, entry.localHeaderOffset, header, sizeof header) ||
+        le32(header) != kLocalHeaderSig || le16(header + 26) != entry.rawName.size())
+        return false;
+    std::string name(entry.rawName.size(), '\0');
+    return name.empty() || (readAt(entry.diskStart, entry.localHeaderOffset + kLocalHeaderSize, name.data(), name.size()) &&
+                            name == entry.rawName);
+}
+
 int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)
 {
     m_readError = ZR_OK;   // each entry's reading starts here
@@ -526,14 +582,19 @@ std::unique_ptr<EntryReader> ArchiveReader::openEntry(const ZipEntry& entry, con
 bool ArchiveReader::readWhole(const ZipEntry& entry, const std::string& password, std::vector<uint8_t>& out,
                               TZipSkipReason& why)
 {
-    const bool fast = !entry.encrypted() && (entry.method == 0 || entry.method == 8);
+    // Deflate cannot expand more than about 1032:1; a claim beyond that is false and
+    // must not decide an allocation.
+    if (!entry.encrypted() && entry.method == 8 && entry.uncompressedSize / 1032 > entry.compressedSize + 64) {
+        why = zsrCorrupt;
+        return false;
+    }
+    // The one-piece path sizes its output by the declared size before a byte has
+    // decoded; it is taken only while that size is within a usual ratio of the packed
+    // data. Beyond it (a size the data may never prove) the output grows as it decodes.
+    constexpr uint64_t kUsualRatio = 8;
+    const bool plausible = entry.method == 0 || entry.uncompressedSize <= entry.compressedSize * kUsualRatio + (1u << 20);
+    const bool fast = !entry.encrypted() && (entry.method == 0 || entry.method == 8) && plausible;
     if (fast) {
-        // Deflate cannot expand more than about 1032:1; a claim beyond that is false and
-        // must not decide an allocation.
-        if (entry.method == 8 && entry.uncompressedSize / 1032 > entry.compressedSize + 64) {
-            why = zsrCorrupt;
-            return false;
-        }
         if (entry.method == 0 && entry.compressedSize != entry.uncompressedSize) {
             why = zsrCorrupt;
             return false;

@@ -82,12 +82,16 @@ public:
     // many archives cheaply; the same result codes as open, except that a damaged
     // directory behind valid end records is not noticed.
     int openEndRecords(const std::string& path, const OpenOptions& options = {});
+    // Like open, for an archive held in memory (the caller keeps `data` alive while the
+    // reader and its streams live). No file is touched.
+    int openMemory(const uint8_t* data, std::size_t size, const OpenOptions& options = {});
     void close();
     bool isOpen() const;
     // Opens a single file without reading any directory (for recovering entries from a
     // damaged archive by their local headers): no entries, and the whole file counts as
     // entry data. ZR_OK, ZR_NOT_FOUND or ZR_ACCESS.
     int openWithoutDirectory(const std::string& path);
+    int openMemoryWithoutDirectory(const uint8_t* data, std::size_t size);
     // A second reader of the archive `other` has open, for another thread: it shares
     // nothing with it and has no entry table of its own (pass it `other`'s entries).
     // Single-volume archives only (a missing volume must be asked for on the caller's
@@ -119,6 +123,9 @@ public:
     // Reads and checks the local header of `entry` (signature, lengths, data within the
     // set). Returns ZR_OK, ZR_CORRUPT_DIR or a read error code.
     int locateData(const ZipEntry& entry, DataLocation& out);
+    // True when the local header of `entry` names the same file (byte for byte) as its
+    // directory record. Reading goes by the directory's name; Test reports a mismatch.
+    bool localNameMatches(const ZipEntry& entry);
 
     // True when the data of entry `index` would overlap another entry's header or the
     // central directory (the overlapping-entry bomb), or repeats an earlier entry's data.
@@ -142,6 +149,8 @@ public:
     bool readWhole(const ZipEntry& entry, const std::string& password, std::vector<uint8_t>& out, TZipSkipReason& why);
 
 private:
+    int openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options);
+    int openSetWithoutDirectory(std::unique_ptr<VolumeSet> volumes);
     int readEndRecords(uint64_t& cdDeclaredOffset);
     int findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset);
     int readCentralDirectory(uint64_t cdDeclaredOffset);
@@ -157,6 +166,7 @@ private:
     std::vector<uint8_t> m_overlaps;   // per entry, filled on first use
     bool m_overlapsDone = false;
     int m_readError = 0;
+    bool m_shortCommentAllowed = false;
 };
 
 // Pure parser for Fix and tests: the entry described by one central-directory record at

@@ -9,6 +9,8 @@ TZipSkipReason skipReasonFor(StreamError error)
     switch (error) {
     case StreamError::BadPassword:
         return zsrBadPassword;
+    case StreamError::Damaged:
+        return zsrBadCrc;   // like a CRC error: the data was changed
     case StreamError::Unsupported:
         return zsrUnknownMethod;
     case StreamError::Io:

@@ -19,7 +19,8 @@ public:
     int64_t read(uint8_t* buf, std::size_t n) override;
 
     // Why the last read failed: zsrBadCrc, zsrCorrupt (malformed data, or more or fewer
-    // bytes than declared), zsrBadPassword (AES authentication), zsrUnknownMethod,
+    // bytes than declared), zsrBadPassword (no password check passed; an AES code that fails after the
+    // verifier matched is zsrBadCrc), zsrUnknownMethod,
     // zsrCannotOpen (the archive could not be read).
     TZipSkipReason failure() const { return m_failure; }
     uint64_t produced() const { return m_produced; }

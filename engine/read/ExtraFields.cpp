@@ -164,6 +164,14 @@ std::string decodeText(const std::string& raw, bool utf8Flag)
     return cp437ToUtf8(raw);
 }
 
+// Sizes and offsets of 2^63 and above (ZIP64 fields) exist in no file system: damage,
+// and never to be shown as negative numbers.
+bool sizesPlausible(const ZipEntry& entry)
+{
+    constexpr uint64_t kHighBit = uint64_t{1} << 63;
+    return ((entry.compressedSize | entry.uncompressedSize | entry.localHeaderOffset) & kHighBit) == 0;
+}
+
 } // namespace
 
 std::size_t parseLocalRecord(const uint8_t* p, std::size_t avail, ZipEntry& entry)
@@ -191,6 +199,8 @@ std::size_t parseLocalRecord(const uint8_t* p, std::size_t avail, ZipEntry& entr
     entry.mtime = dosToUnixTime(entry.dosDate, entry.dosTime);
     const uint8_t* extra = p + kLocalHeaderSize + nameLen;
     applyExtraFields(extra, extraLen, entry, false);
+    if (!sizesPlausible(entry))
+        return 0;
     // The central extra field is rebuilt from this one when the entry is written again;
     // keep the records that describe the entry, not the ZIP64 sizes of this header.
     for (std::size_t pos = 0; pos + 4 <= extraLen;) {
@@ -242,6 +252,8 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
     const uint8_t* extra = p + kCentralHeaderSize + nameLen;
     entry.centralExtra.assign(extra, extra + extraLen);
     applyExtraFields(extra, extraLen, entry, true);
+    if (!sizesPlausible(entry))
+        return 0;
     if (commentLen)
         entry.comment = decodeText(std::string(reinterpret_cast<const char*>(extra + extraLen), commentLen), utf8);
     else

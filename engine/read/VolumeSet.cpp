@@ -25,6 +25,12 @@ VolumeSet::VolumeSet(std::string lastVolume, TZipEngine* engine, bool multidisk)
 {
 }
 
+VolumeSet::VolumeSet(const uint8_t* data, std::size_t size) : m_engine(nullptr), m_multidisk(false), m_volumes(1), m_image(data)
+{
+    m_volumes[0].size = size;
+    m_volumes[0].sized = true;
+}
+
 VolumeSet::~VolumeSet()
 {
     for (Volume& v : m_volumes)
@@ -34,7 +40,7 @@ VolumeSet::~VolumeSet()
 
 void VolumeSet::setCount(uint32_t count)
 {
-    if (count == 0 || count == m_count)
+    if (count == 0 || count == m_count || m_image)
         return;
     m_windowSize = 0;   // disk numbers change
     // The last volume keeps its descriptor under its new index.
@@ -71,7 +77,9 @@ std::string VolumeSet::pathOf(uint32_t disk) const
 int VolumeSet::openVolume(uint32_t disk)
 {
     const std::string path = pathOf(disk);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO would otherwise wait for a writer forever. Only regular
+    // files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? ZR_NOT_FOUND : ZR_ACCESS;
     struct stat st {};
@@ -101,7 +109,7 @@ int VolumeSet::ensure(uint32_t disk)
 {
     if (disk >= m_count)
         return ZR_CORRUPT;
-    if (m_volumes[disk].fd >= 0)
+    if (m_volumes[disk].fd >= 0 || m_image)
         return ZR_OK;
     int rc = openVolume(disk);
     if (rc != ZR_NOT_FOUND || disk + 1 == m_count)
@@ -130,7 +138,7 @@ uint64_t VolumeSet::size(uint32_t disk, int& code)
 int VolumeSet::readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n)
 {
     auto* out = static_cast<uint8_t*>(buf);
-    if (n > kSmallRead)
+    if (n > kSmallRead || m_image)
         return readDirect(disk, offset, out, n);
     if (m_windowSize == 0 || disk != m_windowDisk || offset < m_windowOffset || offset - m_windowOffset > m_windowSize ||
         n > m_windowSize - (offset - m_windowOffset)) {
@@ -167,10 +175,17 @@ int VolumeSet::readDirect(uint32_t disk, uint64_t offset, uint8_t* out, std::siz
             offset = 0;
             continue;
         }
-        if ((rc = ensure(disk)) != ZR_OK)
-            return rc;
         const uint64_t avail = volSize - offset;
         const std::size_t want = avail < n ? static_cast<std::size_t>(avail) : n;
+        if (m_image) {
+            std::memcpy(out, m_image + offset, want);
+            out += want;
+            n -= want;
+            offset += want;
+            continue;
+        }
+        if ((rc = ensure(disk)) != ZR_OK)
+            return rc;
         const ssize_t got = ::pread(m_volumes[disk].fd, out, want, static_cast<off_t>(offset));
         if (got < 0) {
             if (errno == EINTR)

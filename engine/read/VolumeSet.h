@@ -19,6 +19,8 @@ namespace quorvane::engine::read {
 class VolumeSet {
 public:
     VolumeSet(std::string lastVolume, TZipEngine* engine, bool multidisk);
+    // A single volume held in memory (the caller keeps `data` alive): no file is opened.
+    VolumeSet(const uint8_t* data, std::size_t size);
     ~VolumeSet();
     VolumeSet(const VolumeSet&) = delete;
     VolumeSet& operator=(const VolumeSet&) = delete;
@@ -29,6 +31,8 @@ public:
     void setCount(uint32_t count);
     uint32_t count() const { return m_count; }
     std::string pathOf(uint32_t disk) const;
+    // The bytes of an in-memory set (null for files), for a sibling reader.
+    const uint8_t* image() const { return m_image; }
 
     // Size of a volume, opening it when needed; ZR_OK or an error code in `code`.
     uint64_t size(uint32_t disk, int& code);
@@ -53,6 +57,7 @@ private:
     uint32_t m_count = 1;
     std::vector<Volume> m_volumes;
     std::deque<uint32_t> m_openOrder;
+    const uint8_t* m_image = nullptr;
     // Read-ahead window for small reads (local headers and small entries, which come
     // one after another): one system call per window instead of two per entry.
     std::vector<uint8_t> m_window;

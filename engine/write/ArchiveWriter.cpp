@@ -199,7 +199,8 @@ int ArchiveWriter::copyEntry(ZipEntry& entry, ByteSource& raw)
 {
     if (const int rc = beginEntry(entry); rc != 0)
         return rc;
-    std::vector<uint8_t> buffer(1 << 20);
+    // Sized by the entry: copying many small entries must not clear a megabyte each.
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(std::min<uint64_t>(std::max<uint64_t>(entry.compressedSize, 1), 1 << 20)));
     uint64_t left = entry.compressedSize;
     while (left > 0) {
         const int64_t n = raw.read(buffer.data(), static_cast<std::size_t>(std::min<uint64_t>(left, buffer.size())));

@@ -13,6 +13,7 @@
 // Not thread-safe.
 
 #include "ByteSource.h"
+#include "ResultCodes.h"
 #include "VolumeOutput.h"
 #include "ZipEntry.h"
 
@@ -56,6 +57,10 @@ public:
     // included, from a single-file archive). The caller moves each copied entry's
     // localHeaderOffset by (position before the call - offset).
     int copyVerbatim(int fd, uint64_t offset, uint64_t length);
+    // Bytes that are no entry (a self-extractor's program before the first entry), written
+    // where the output stands; entries written after them count their offsets from the
+    // start of the file.
+    int writePrefix(const void* data, std::size_t size) { return m_open ? ZR_GENERIC : m_out.write(data, size); }
 
     // Writes the central directory of `entries` in this order and the end records with
     // `comment`, and closes the archive (the last volume of a split set gets its final

@@ -166,11 +166,12 @@ TEST_P(CryptoPeerEncrypted, WrongPasswordNeverYieldsTheData)
             if (!source)
                 continue;   // refused by the header check: the usual case
             // The traditional check byte lets 1 in 256 wrong passwords through; the
-            // data is garbage then, and AES fails its authentication.
+            // data is garbage then. The AES verifier lets 1 in 65536 through, and the
+            // authentication then fails as it does for changed data.
             const Drained d = drain(*source);
             EXPECT_FALSE(d.ok && d.data == m_files.at(e.name) && !m_files.at(e.name).empty()) << e.name;
             if (GetParam().strength != 0) {
-                EXPECT_EQ(d.error, StreamError::BadPassword) << e.name;
+                EXPECT_EQ(d.error, StreamError::Damaged) << e.name;
             }
         }
     }
@@ -194,6 +195,8 @@ TEST_P(CryptoPeerAes, TamperedDataFailsAuthentication)
             ASSERT_TRUE(source);
             const Drained d = drain(*source);
             EXPECT_FALSE(d.ok) << e.name << " byte " << pos;
+            // The verifier matched: changed data, not a wrong password.
+            EXPECT_NE(d.error, StreamError::BadPassword) << e.name << " byte " << pos;
         }
     }
 }
@@ -238,7 +241,7 @@ TEST_P(CryptoAesRoundTrip, OurDecryptorReadsOurEncryptor)
 
             auto wrong = makeAesDecryptor(memorySource(raw), raw.size(), "wrong", strength);
             if (wrong) {
-                EXPECT_EQ(drain(*wrong).error, StreamError::BadPassword);
+                EXPECT_EQ(drain(*wrong).error, StreamError::Damaged);
             }
         }
     }

@@ -117,18 +117,22 @@ TEST(ReadDamage, TruncatedInsideDataRecoversTheCompleteEntries)
     EXPECT_EQ(after.tested[1].FileName, "two.txt");
 }
 
-TEST(ReadDamage, GarbageAroundTheArchiveIsReadAndFixRemovesIt)
+TEST(ReadDamage, GarbageAroundTheArchiveIsReadAndFixKeepsOnlyWhatPrecedesIt)
 {
     REQUIRE_TOOL("zip");
     Fixture f;
-    const std::string dirty = makeData(5000, 7, false) + f.zip + makeData(777, 8, false);
+    const std::string before = makeData(5000, 7, false);
+    const std::string dirty = before + f.zip + makeData(777, 8, false);
     f.save(dirty);
     RecordingEngine r;
     EXPECT_EQ(testArchive(f.archive, r), 0);
     RecordingEngine fixer;
     fixer.engine.ZipFileName = f.archive.string();
     EXPECT_EQ(fixer.engine.Fix(false), 0);
-    EXPECT_LT(readFile(f.archive).size(), dirty.size());
+    // What precedes the entries may be a self-extractor's program: it stays.
+    const std::string fixed = readFile(f.archive);
+    EXPECT_LT(fixed.size(), dirty.size());
+    EXPECT_EQ(fixed.substr(0, before.size()), before);
     RecordingEngine after;
     EXPECT_EQ(testArchive(f.archive, after), 0);
     EXPECT_EQ(after.tested.size(), 4u);

@@ -1,0 +1,87 @@
+// quorvane-zip: names stored as given, failing entries named without -v, control
+// characters in names shown escaped, and the counts of fix.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quorvane::test {
+namespace {
+
+std::string cli(const std::string& args) { return std::string(QUORVANE_ZIP_CLI) + " " + args; }
+
+TEST(CliNames, AddStoresNamesRelativeToTheCurrentFolder)
+{
+    TempDir work;
+    fs::create_directories(work / "src" / "top" / "sub");
+    writeFile(work / "src" / "top" / "a.txt", "a");
+    writeFile(work / "src" / "top" / "sub" / "b.txt", "b");
+    writeFile(work / "c.txt", "c");
+    const fs::path archive = work / "r.zip";
+    const CommandResult r = run("cd " + shellQuote((work / "src").string()) + " && " +
+                                cli("add --recurse " + shellQuote(archive.string()) + " top ./top/../top/a.txt ../c.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const CommandResult listed = run(cli("list " + shellQuote(archive.string())) + " | cut -f1 | sort");
+    EXPECT_EQ(listed.output, "c.txt\ntop/a.txt\ntop/sub/b.txt\n");
+}
+
+struct DamagedArchive : ::testing::Test {
+    TempDir work;
+    fs::path archive = work / "d.zip";
+    void SetUp() override
+    {
+        if (!haveTool("zip"))
+            GTEST_SKIP() << "zip is not installed";
+        writeFile(work / "good.txt", makeData(3000, 1));
+        writeFile(work / "bad.txt", "the data that will be changed\n");
+        ASSERT_EQ(run("cd " + shellQuote(work.path().string()) + " && zip -q0 d.zip good.txt bad.txt").exitCode, 0);
+        std::string bytes = readFile(archive);
+        bytes[bytes.find("the data")] = 'T';
+        writeFile(archive, bytes);
+    }
+};
+
+TEST_F(DamagedArchive, TestAndExtractNameEachFailingEntryWithoutVerbose)
+{
+    const CommandResult tested = run(cli("test " + shellQuote(archive.string())));
+    EXPECT_EQ(tested.exitCode, 1);
+    EXPECT_NE(tested.output.find("bad.txt: CRC does not check out.\n"), std::string::npos) << tested.output;
+    EXPECT_EQ(tested.output.find("good.txt"), std::string::npos) << tested.output;
+    const CommandResult extracted = run(cli("extract " + shellQuote(archive.string()) + " " + shellQuote((work / "out").string())));
+    EXPECT_EQ(extracted.exitCode, 1);
+    EXPECT_NE(extracted.output.find("bad.txt: CRC does not check out.\n"), std::string::npos) << extracted.output;
+}
+
+TEST_F(DamagedArchive, FixTellsWhatItKeptAndLost)
+{
+    const CommandResult fixed = run(cli("fix " + shellQuote(archive.string())));
+    EXPECT_EQ(fixed.exitCode, 0) << fixed.output;
+    EXPECT_NE(fixed.output.find("1 entry kept, 1 could not be recovered."), std::string::npos) << fixed.output;
+}
+
+TEST(CliNames, ControlCharactersInNamesAreEscaped)
+{
+    if (!haveTool("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    TempDir work;
+    const fs::path archive = work / "c.zip";
+    const CommandResult made = run("python3 -c \"import zipfile, sys; z = zipfile.ZipFile(sys.argv[1], 'w');"
+                                   " [z.writestr(n, 'x') for n in ['tab\\there', 'line\\nforged\\t1\\t1', 'esc\\x1b[31mred',"
+                                   " 'c1\\u009bx', 'plain']]\" " + shellQuote(archive.string()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const CommandResult listed = run(cli("list " + shellQuote(archive.string())) + " 2>/dev/null");
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(std::count(listed.output.begin(), listed.output.end(), '\n'), 5) << listed.output;
+    EXPECT_EQ(listed.output.find('\x1b'), std::string::npos);
+    EXPECT_NE(listed.output.find("tab^Ihere\t"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("line^Jforged^I1^I1\t"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("esc^[[31mred\t"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("c1\\u009Bx\t"), std::string::npos) << listed.output;
+    const CommandResult verbose = run(cli("test -v " + shellQuote(archive.string())));
+    EXPECT_EQ(verbose.output.find('\x1b'), std::string::npos);
+    EXPECT_NE(verbose.output.find("Testing \"line^Jforged^I1^I1\"."), std::string::npos) << verbose.output;
+}
+
+} // namespace
+} // namespace quorvane::test
