@@ -1,5 +1,6 @@
 #include "PasswordPrompt.h"
 
+#include "CommandLine.h"
 #include "ZipEngine.h"
 
 #include <cstdio>
@@ -11,9 +12,10 @@ namespace quorvane::cli {
 
 namespace {
 
-// Reads one line from standard input with the terminal's echo off. False at the end
-// of input.
-bool readHiddenLine(std::string& line)
+// Shows the prompt and reads one line from standard input with the terminal's echo off.
+// False at the end of input. Echo goes off before the prompt shows and without flushing,
+// so an answer typed as soon as the prompt appears is neither echoed nor lost.
+bool readHiddenLine(const std::string& prompt, std::string& line)
 {
     termios saved {};
     const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -21,8 +23,10 @@ bool readHiddenLine(std::string& line)
         termios quiet = saved;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
     line.clear();
     bool got = false;
     for (int c; (c = std::getchar()) != EOF;) {
@@ -32,7 +36,7 @@ bool readHiddenLine(std::string& line)
         line += static_cast<char>(c);
     }
     if (terminal)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return got;
 }
 
@@ -45,10 +49,9 @@ void askPasswordOnTerminal(engine::TZipEngine& engine)
     engine.OnPwdQuery = [](engine::TZipEngine&, engine::TZipPwdQuery& query) {
         if (query.Attempt > 0)
             std::fputs("Wrong password.\n", stderr);
-        std::fprintf(stderr, "Password for \"%s\" (empty to skip it): ", query.FileName.c_str());
-        std::fflush(stderr);
+        const std::string prompt = "Password for \"" + printableName(query.FileName) + "\" (empty to skip it): ";
         std::string line;
-        if (!readHiddenLine(line)) {
+        if (!readHiddenLine(prompt, line)) {
             std::fputc('\n', stderr);
             query.Action = engine::zpaAbort;
             return;

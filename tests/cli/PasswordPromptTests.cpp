@@ -12,12 +12,14 @@ namespace {
 // Runs the command line on a pseudo-terminal, typing `typed` (lines) whenever it asks.
 // Prints what it wrote, then "EXIT n".
 const char* const kOnTerminal = R"PY(
-import os, pty, sys
+import os, pty, signal, sys
+signal.alarm(120)   # a prompt never answered fails the case instead of hanging the suite
 typed = sys.argv[1].split(",") if sys.argv[1] else []
 pid, fd = pty.fork()
 if pid == 0:
     os.execv(sys.argv[2], sys.argv[2:])
 out = b""
+answered = 0
 while True:
     try:
         chunk = os.read(fd, 4096)
@@ -26,7 +28,9 @@ while True:
     if not chunk:
         break
     out += chunk
-    if chunk.rstrip().endswith(b"skip it):"):
+    # A prompt can arrive in pieces: answer each one once, when it is whole.
+    while out.count(b"skip it):") > answered:
+        answered += 1
         os.write(fd, ((typed.pop(0) if typed else "") + "\n").encode())
 _, status = os.waitpid(pid, 0)
 sys.stdout.write(out.decode(errors="replace") + "EXIT %d\n" % os.waitstatus_to_exitcode(status))

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Window checks that need a real X server and window manager (run by hand or by the lead,
-# not by CTest):
+# Window checks that need a real X server and a window manager (CTest runs this script, label
+# xvfb):
 #   1. an AES-256 archive made by 7zz is extracted after typing its password once;
 #   2. two rows dragged from one Quorvane window onto another arrive there as two file
 #      URLs whose files hold the right bytes (the second window adds them to its archive);
