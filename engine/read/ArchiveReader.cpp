@@ -119,17 +119,24 @@ int ArchiveReader::open(const std::string& path, const OpenOptions& options)
 {
     close();
     m_path = path;
-    return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options);
+    return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options, true);
 }
 
 int ArchiveReader::openMemory(const uint8_t* data, std::size_t size, const OpenOptions& options)
 {
     close();
     m_path.clear();
-    return openSet(std::make_unique<VolumeSet>(data, size), options);
+    return openSet(std::make_unique<VolumeSet>(data, size), options, true);
 }
 
-int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options)
+int ArchiveReader::openEndRecords(const std::string& path, const OpenOptions& options)
+{
+    close();
+    m_path = path;
+    return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options, false);
+}
+
+int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options, bool withDirectory)
 {
     const std::string path = m_path;
     m_options = options;
@@ -139,30 +146,8 @@ int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions
         try {
             uint64_t cdDeclaredOffset = 0;
             rc = readEndRecords(cdDeclaredOffset);
-            if (rc == ZR_OK)
+            if (rc == ZR_OK && withDirectory)
                 rc = readCentralDirectory(cdDeclaredOffset);
-        } catch (const std::bad_alloc&) {
-            rc = ZR_MEMORY;
-        }
-    }
-    if (rc != ZR_OK) {
-        close();
-        m_path = path;
-    }
-    return rc;
-}
-
-int ArchiveReader::openEndRecords(const std::string& path, const OpenOptions& options)
-{
-    close();
-    m_path = path;
-    m_options = options;
-    m_volumes = std::make_unique<VolumeSet>(path, options.engine, options.multidisk);
-    int rc = m_volumes->openLast();
-    if (rc == ZR_OK) {
-        try {
-            uint64_t cdDeclaredOffset = 0;
-            rc = readEndRecords(cdDeclaredOffset);
         } catch (const std::bad_alloc&) {
             rc = ZR_MEMORY;
         }

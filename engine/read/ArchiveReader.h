@@ -149,7 +149,7 @@ public:
     bool readWhole(const ZipEntry& entry, const std::string& password, std::vector<uint8_t>& out, TZipSkipReason& why);
 
 private:
-    int openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options);
+    int openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options, bool withDirectory);
     int openSetWithoutDirectory(std::unique_ptr<VolumeSet> volumes);
     int readEndRecords(uint64_t& cdDeclaredOffset);
     int findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset);
