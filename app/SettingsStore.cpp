@@ -3,6 +3,7 @@
 
 #include "MainFormFm.h"
 
+#include "EngineSettings.h"
 #include "EntryListModel.h"
 #include "Funcs.h"
 #include "IniFile.h"
@@ -89,16 +90,7 @@ void TMainFormFm::LoadSettings()
     if (s.OnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    MainXz.Compression = s.CompressionLevel;
-    MainXz.ClearDisks = s.ClearDisk;
-    MainXz.UseTempFile = s.UseTempFile;
-    s.TempFolder = WithoutTrailingSlash(s.TempFolder);
-    MainXz.TempPath = s.TempFolder.toStdString();
-    MainXz.StoredExtensions = s.StoredExt.toStdString();
-    MainXz.Recurse = s.Recurse;
-    MainXz.MoveFiles = s.MoveFiles;
-    MainXz.IncludeHiddenFiles = s.IncludeHidden;
-    MainXz.Password = s.Password.toStdString();
+    ApplyEngineSettings(s, MainXz);
 }
 
 void TMainFormFm::SaveSettings(QObject* Sender)

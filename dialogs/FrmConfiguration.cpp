@@ -1,5 +1,6 @@
 #include "FrmConfiguration.h"
 
+#include "EngineSettings.h"
 #include "DialogParts.h"
 #include "Funcs.h"
 #include "HelpSeam.h"
@@ -385,17 +386,7 @@ void TFrmConfiguration::Button2Click()
     // it makes it stay on top at once.
     platform::SetStayOnTop(m_mainWindow, s.OnTop);
 
-    engine::TZipEngine& e = m_engine;
-    e.Compression = s.CompressionLevel;
-    e.ClearDisks = s.ClearDisk;
-    e.UseTempFile = s.UseTempFile;
-    s.TempFolder = WithoutTrailingSlash(s.TempFolder);
-    e.TempPath = s.TempFolder.toStdString();
-    e.StoredExtensions = s.StoredExt.toStdString();
-    e.Recurse = s.Recurse;
-    e.MoveFiles = s.MoveFiles;
-    e.IncludeHiddenFiles = s.IncludeHidden;
-    e.Password = s.Password.toStdString();
+    ApplyEngineSettings(s, m_engine);
 
     accept();
 }
