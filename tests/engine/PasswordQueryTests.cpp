@@ -80,7 +80,9 @@ protected:
             return;
         run(cd + "7zz a -bd -tzip -pSECRET -mem=AES256 ../aes.zip" + names + " >/dev/null");
         run(cd + "zip -q -X -P SECRET ../trad.zip" + names);
-        run(cd + "cp ../aes.zip ../two.zip && echo other >other.txt && zip -q -X -P OTHER ../two.zip other.txt");
+        // AES for the second password too: a wrong password passes a traditional check byte one
+        // time in 256, and then reads as damage.
+        run(cd + "cp ../aes.zip ../two.zip && echo other >other.txt && 7zz a -bd -tzip -pOTHER -mem=AES256 ../two.zip other.txt >/dev/null");
         s_files["other.txt"] = "other\n";
     }
     static void TearDownTestSuite() { s_dir.reset(); }
