@@ -1,4 +1,6 @@
-// List: one OnListing per entry, in the archive's order.
+// List: one OnListing per entry, in the archive's order. The records are handed over as
+// the directory is read and none is kept, so listing takes the same memory for any
+// number of entries.
 #include "Operations.h"
 #include "ReadCommon.h"
 
@@ -7,19 +9,20 @@ namespace quorvane::engine::ops {
 int listArchive(TZipEngine& engine)
 {
     ClearAbortAtEnd clearAbort(engine);
-    read::ArchiveReader reader;
-    const int rc = openArchive(engine, reader);
-    if (rc != ZR_OK)
-        return rc;
+    if (engine.ZipFileName.empty())
+        return ZR_NOT_FOUND;
     EntrySelection selection(engine.FilesToProcess);
-    for (const ZipEntry& entry : reader.entries()) {
+    TZipFileStats stats;
+    read::OpenOptions options = openOptions(engine);
+    options.visitEntry = [&](const ZipEntry& entry) {
         if (!selection.selects(entry))
-            continue;
-        engine.raiseStatsThrottled(engine.OnListing, statsOf(entry));
-        if (engine.checkAbortThrottled())
-            return ZR_ABORTED;
-    }
-    return ZR_OK;
+            return true;
+        fillStats(entry, stats);
+        engine.raiseStatsThrottled(engine.OnListing, stats);
+        return !engine.checkAbortThrottled();
+    };
+    read::ArchiveReader reader;
+    return reader.open(engine.ZipFileName, options);
 }
 
 } // namespace quorvane::engine::ops

@@ -4,13 +4,19 @@
 
 namespace quorvane::engine::ops {
 
+read::OpenOptions openOptions(TZipEngine& engine)
+{
+    read::OpenOptions options;
+    options.engine = &engine;
+    options.multidisk = engine.MultidiskMode;
+    return options;
+}
+
 int openArchive(TZipEngine& engine, read::ArchiveReader& reader, bool partialDirectory)
 {
     if (engine.ZipFileName.empty())
         return ZR_NOT_FOUND;
-    read::OpenOptions options;
-    options.engine = &engine;
-    options.multidisk = engine.MultidiskMode;
+    read::OpenOptions options = openOptions(engine);
     options.partialDirectory = partialDirectory;
     return reader.open(engine.ZipFileName, options);
 }
@@ -26,6 +32,12 @@ uint8_t compressionRatio(uint64_t size, uint64_t packed)
 TZipFileStats statsOf(const ZipEntry& entry)
 {
     TZipFileStats s;
+    fillStats(entry, s);
+    return s;
+}
+
+void fillStats(const ZipEntry& entry, TZipFileStats& s)
+{
     s.FileName = entry.name;
     s.UncompressedSize = static_cast<int64_t>(entry.uncompressedSize);
     s.CompressedSize = static_cast<int64_t>(entry.compressedSize);
@@ -38,7 +50,7 @@ TZipFileStats statsOf(const ZipEntry& entry)
     s.AesStrength = entry.method == 99 ? entry.aesStrength : 0;
     s.IsDirectory = entry.isDirectory();
     s.Comment = entry.comment;
-    return s;
+    s.PercentDone = 0;
 }
 
 namespace {

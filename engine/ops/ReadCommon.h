@@ -17,6 +17,10 @@ namespace quorvane::engine::ops {
 int openArchive(TZipEngine& engine, read::ArchiveReader& reader, bool partialDirectory = false);
 
 TZipFileStats statsOf(const ZipEntry& entry);
+// The same into `stats`, whose strings keep their room for the next entry.
+void fillStats(const ZipEntry& entry, TZipFileStats& stats);
+// How an operation of `engine` opens its archive (volumes asked for through it).
+read::OpenOptions openOptions(TZipEngine& engine);
 
 // Whole percent saved by compression, 0..100 (an entry that grew reports 0).
 uint8_t compressionRatio(uint64_t size, uint64_t packed);

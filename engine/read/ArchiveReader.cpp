@@ -384,32 +384,89 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
     }
     if (available < cdSize)
         return ZR_CORRUPT_DIR;
-    // Not value-initialised: the read fills it whole.
-    const auto dirSize = static_cast<std::size_t>(cdSize);
-    std::unique_ptr<uint8_t[]> dir(new uint8_t[dirSize ? dirSize : 1]);
-    adviseHugePages(dir.get(), dirSize);
-    if (cdSize && !readAt(m_layout.centralDirDisk, m_layout.centralDirOffset, dir.get(), dirSize))
-        return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
 
-    m_entries.reserve(static_cast<std::size_t>(m_layout.declaredEntries));
+    const bool visiting = static_cast<bool>(m_options.visitEntry);
+    if (!visiting)
+        m_entries.reserve(static_cast<std::size_t>(std::min<uint64_t>(m_layout.declaredEntries, cdSize / kCentralHeaderSize)));
     adviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(ZipEntry));
-    std::size_t pos = 0;
-    while (pos < dirSize) {
-        ZipEntry entry;
-        const std::size_t used = parseCentralRecord(dir.get() + pos, dirSize - pos, entry);
-        if (used == 0)
-            break;
-        pos += used;
+    // A visitor sees the records only once the whole directory has been found sound, as
+    // an operation on the stored entries would: the first pass only counts them.
+    std::size_t counted = 0;
+    if (visiting) {
+        const int rc = walkCentralDirectory([&](ZipEntry&) {
+            ++counted;
+            return true;
+        });
+        if (rc != ZR_OK)
+            return rc;
+        if (!directoryComplete(counted))
+            return ZR_CORRUPT_DIR;
+    }
+    std::size_t seen = 0;
+    const int rc = walkCentralDirectory([&](ZipEntry& entry) {
         if (m_layout.volumeCount == 1 && entry.diskStart == 0)
             entry.localHeaderOffset += m_layout.prefixSize;
+        ++seen;
+        if (visiting)
+            return m_options.visitEntry(entry);
         m_entries.push_back(std::move(entry));
-    }
+        return true;
+    });
+    if (rc != ZR_OK)
+        return rc;
+    if (visiting)
+        return seen == counted ? ZR_OK : ZR_ABORTED;
+    return directoryComplete(m_entries.size()) ? ZR_OK : ZR_CORRUPT_DIR;
+}
+
+bool ArchiveReader::directoryComplete(std::size_t records) const
+{
     // Fewer records than the end record claims: the directory is damaged. (More is
     // fine: some writers wrap the 16-bit count.)
-    if (m_entries.size() < m_layout.declaredEntries && !m_options.partialDirectory)
-        return ZR_CORRUPT_DIR;
-    if (m_entries.empty() && m_layout.declaredEntries > 0)
-        return ZR_CORRUPT_DIR;
+    if (records < m_layout.declaredEntries && !m_options.partialDirectory)
+        return false;
+    return records > 0 || m_layout.declaredEntries == 0;
+}
+
+int ArchiveReader::walkCentralDirectory(const std::function<bool(ZipEntry&)>& take)
+{
+    // The directory is read a window at a time, so that a directory of a million
+    // records does not sit in memory beside the entries made of it. A window holds at
+    // least the largest possible record (46 bytes and three 16-bit lengths).
+    constexpr std::size_t kWindow = 1u << 20;
+    constexpr uint64_t kLargestRecord = kCentralHeaderSize + 3 * 0xffffu;
+    const uint64_t cdSize = m_layout.centralDirSize;
+    // A directory that runs on into the next volume is read whole: positions past a
+    // volume's end are not addressable from its start.
+    const uint64_t firstVolume = volumeSize(m_layout.centralDirDisk);
+    const bool oneVolume = firstVolume >= m_layout.centralDirOffset && cdSize <= firstVolume - m_layout.centralDirOffset;
+    const std::size_t windowSize = static_cast<std::size_t>(oneVolume ? std::min<uint64_t>(cdSize, kWindow) : cdSize);
+    // Not value-initialised: each read fills what is used.
+    std::unique_ptr<uint8_t[]> window(new uint8_t[windowSize ? windowSize : 1]);
+    uint64_t windowStart = 0;    // directory position of window[0]
+    std::size_t windowFill = 0;
+    uint64_t pos = 0;
+    ZipEntry entry;
+    while (pos < cdSize) {
+        std::size_t used = 0;
+        if (pos >= windowStart && pos < windowStart + windowFill)
+            used = parseCentralRecord(window.get() + (pos - windowStart), windowFill - (pos - windowStart), entry);
+        if (used == 0) {
+            // No whole record in what is held from here: read on from here, unless the
+            // window already held as much as the largest record could take.
+            const uint64_t held = pos >= windowStart && pos < windowStart + windowFill ? windowStart + windowFill - pos : 0;
+            if (held >= std::min<uint64_t>(kLargestRecord, cdSize - pos))
+                break;
+            windowStart = pos;
+            windowFill = static_cast<std::size_t>(std::min<uint64_t>(windowSize, cdSize - pos));
+            if (!readAt(m_layout.centralDirDisk, m_layout.centralDirOffset + pos, window.get(), windowFill))
+                return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
+            continue;
+        }
+        pos += used;
+        if (!take(entry))
+            break;
+    }
     return ZR_OK;
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ struct OpenOptions {
     // Keep the entries read before a damaged place in the directory instead of failing
     // (used by Fix).
     bool partialDirectory = false;
+    // When set, open hands each directory record to this instead of keeping it in
+    // entries() (listing a huge archive in little memory). It is called only once the
+    // whole directory has been found sound, in the directory's order; returning false
+    // stops the walk and open returns ZR_ABORTED.
+    std::function<bool(const ZipEntry&)> visitEntry;
 };
 
 // Where an entry's data begins, from its local header.
@@ -154,6 +160,10 @@ private:
     int readEndRecords(uint64_t& cdDeclaredOffset);
     int findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset);
     int readCentralDirectory(uint64_t cdDeclaredOffset);
+    // Parses the directory's records in order, handing each to `take` (which may move
+    // from it) until it returns false or a record is not valid.
+    int walkCentralDirectory(const std::function<bool(ZipEntry&)>& take);
+    bool directoryComplete(std::size_t records) const;
     void computeOverlaps();
 
     std::string m_path;
