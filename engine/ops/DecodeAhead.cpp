@@ -80,6 +80,16 @@ bool DecodeAhead::take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t
 {
     if (m_threads.empty())
         return false;
+    // Test's usual case takes no lock: the outcome is there and no hand-over is due.
+    if (m_keep == Keep::OutcomeOnly && k % kBatchEntries != 0) {
+        const uint8_t state = m_state[k].load(std::memory_order_acquire);
+        if (state == 2)
+            return false;
+        if (state == 1) {
+            outcome = m_outcomes[k];
+            return true;
+        }
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     if (k > 0)
         advanceLocked(k - 1);
@@ -144,7 +154,10 @@ void DecodeAhead::work()
         for (std::size_t k = first; k < last; ++k) {
             const ZipEntry& entry = m_reader.entries()[m_order[k]];
             Decoded d{{}, {}, 2};   // left to the caller unless decoded here
-            if (opened && entry.uncompressedSize <= kWholeEntryLimit) {
+            if (opened && !keep && !own.localNameMatches(entry)) {
+                d.outcome.reason = zsrCorrupt;
+                d.state = 1;
+            } else if (opened && entry.uncompressedSize <= kWholeEntryLimit) {
                 std::vector<uint8_t>& into = keep ? d.content : scratch;
                 TZipSkipReason why = zsrCorrupt;
                 d.outcome.good = own.readWhole(entry, m_password, into, why);
@@ -161,7 +174,7 @@ void DecodeAhead::work()
             for (std::size_t k = first; k < last; ++k) {
                 Decoded& d = batch[k - first];
                 m_outcomes[k] = d.outcome;
-                m_state[k] = d.state;
+                m_state[k].store(d.state, std::memory_order_release);
                 if (keep && k >= m_freed) {
                     m_contents[k] = std::move(d.content);
                     m_held += m_contents[k].size();

@@ -9,6 +9,7 @@
 #include "EntryCheck.h"
 #include "read/ArchiveReader.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -20,6 +21,8 @@ namespace quorvane::engine::ops {
 
 class DecodeAhead {
 public:
+    // OutcomeOnly (Test) also checks that each local header names the entry the
+    // directory does: a mismatch is reported as damage.
     enum class Keep { OutcomeOnly, Content };
 
     // `order`: positions in reader.entries(), in the order the caller goes through them.
@@ -53,7 +56,9 @@ private:
     const Keep m_keep;
     std::vector<CheckOutcome> m_outcomes;
     std::vector<std::vector<uint8_t>> m_contents;
-    std::vector<uint8_t> m_state;   // 0 pending, 1 decoded, 2 left to the caller
+    // 0 pending, 1 decoded, 2 left to the caller. Set under the mutex, after the outcome;
+    // read without it by take() when nothing else needs the mutex.
+    std::vector<std::atomic<uint8_t>> m_state;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_ready, m_progress;

@@ -27,21 +27,25 @@ int testArchive(TZipEngine& engine)
     ahead.start();
 
     std::size_t tested = 0, failed = 0, skipped = 0;
+    TZipFileStats stats;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
-        engine.raiseStats(engine.OnTesting, statsOf(entries[i]));
+        fillStats(entries[i], stats);
+        engine.raiseStats(engine.OnTesting, stats);
         if (engine.Abort)
             return ZR_ABORTED;
         CheckOutcome outcome;
         // A local header that names another file than the directory is damage, even
-        // when the data checks out.
+        // when the data checks out (the decoders ahead check that too).
         if (reader.overlapsAnother(i)) {
             outcome.reason = zsrCorrupt;
-        } else if (!reader.localNameMatches(entries[i])) {
-            outcome.reason = zsrCorrupt;
-            outcome.stop = reader.operationStopper();   // a volume missing or Abort while asked for
         } else if (!ahead.take(k, outcome)) {
-            outcome = checkEntry(engine, reader, i, password, true);
+            if (!reader.localNameMatches(entries[i])) {
+                outcome.reason = zsrCorrupt;
+                outcome.stop = reader.operationStopper();   // a volume missing or Abort while asked for
+            } else {
+                outcome = checkEntry(engine, reader, i, password, true);
+            }
         }
         if (outcome.stop)
             return outcome.stop;

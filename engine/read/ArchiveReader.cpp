@@ -519,13 +519,16 @@ void ArchiveReader::computeOverlaps()
     std::vector<uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = static_cast<uint32_t>(i);
-    std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+    const auto before = [this](uint32_t a, uint32_t b) {
         const ZipEntry& x = m_entries[a];
         const ZipEntry& y = m_entries[b];
         return x.diskStart != y.diskStart ? x.diskStart < y.diskStart
                : x.localHeaderOffset != y.localHeaderOffset ? x.localHeaderOffset < y.localHeaderOffset
                                                               : a < b;
-    });
+    };
+    // Writers list their entries in the order they wrote them: sorting is then not needed.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::sort(order.begin(), order.end(), before);
     // A local header and the data after it take at least 30 + compressedSize bytes.
     auto endOf = [](const ZipEntry& e) {
         const uint64_t size = e.compressedSize;
