@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace quorvane::engine::ops {
@@ -42,6 +43,18 @@ std::optional<std::vector<uint64_t>> slotEnds(const std::vector<ZipEntry>& oldEn
     return ends;
 }
 
+// Where entries of the new directory start among the old bytes: a replaced entry that
+// shares its start with one of them (a damaged or crafted archive) is left alone.
+std::set<uint64_t> startsInUse(const std::vector<ZipEntry>& directory, const AppendedLayout& layout)
+{
+    std::set<uint64_t> starts;
+    for (const auto& e : directory) {
+        if (e.localHeaderOffset < layout.oldEnd)
+            starts.insert(e.localHeaderOffset);
+    }
+    return starts;
+}
+
 // Each appended entry with a slot of its own among the entries it replaced; none when
 // one of them does not fit (then the appended entries stay where they are).
 std::optional<std::vector<Move>> planMoves(const std::vector<ZipEntry>& oldEntries, const std::vector<ZipEntry>& directory,
@@ -57,7 +70,7 @@ std::optional<std::vector<Move>> planMoves(const std::vector<ZipEntry>& oldEntri
             appended[directory[i].localHeaderOffset] = i;
     }
     std::vector<Move> moves;
-    std::vector<bool> used(oldEntries.size(), false);
+    std::set<uint64_t> used = startsInUse(directory, layout);
     for (const auto& r : replacements) {
         const uint64_t from = directory[r.entry].localHeaderOffset;
         const auto at = appended.find(from);
@@ -68,12 +81,12 @@ std::optional<std::vector<Move>> planMoves(const std::vector<ZipEntry>& oldEntri
         std::optional<std::size_t> slot;
         for (const std::size_t old : r.replaced) {
             const uint64_t start = oldEntries[old].localHeaderOffset;
-            if (!used[old] && (*ends)[old] - start >= length)
+            if (!used.count(start) && (*ends)[old] - start >= length)
                 slot = old;
         }
         if (!slot)
             return std::nullopt;
-        used[*slot] = true;
+        used.insert(oldEntries[*slot].localHeaderOffset);
         moves.push_back({r.entry, from, length, oldEntries[*slot].localHeaderOffset});
     }
     if (moves.size() != appended.size())
@@ -110,7 +123,7 @@ void tidyReplacedSlots(const std::string& path, const std::vector<ZipEntry>& old
     if (moves && layout.oldDirectory + (layout.newEnd - layout.newDirectory) > layout.oldEnd)
         moves.reset();
 
-    std::vector<bool> keepsSignature(oldEntries.size(), false);
+    std::set<uint64_t> keepsSignature = startsInUse(directory, layout);
     if (moves) {
         const int readFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (readFd < 0) {
@@ -124,17 +137,16 @@ void tidyReplacedSlots(const std::string& path, const std::vector<ZipEntry>& old
                 }
             }
             ::close(readFd);
-            for (std::size_t i = 0; i < oldEntries.size(); ++i) {
-                for (const Move& m : *moves)
-                    keepsSignature[i] = keepsSignature[i] || oldEntries[i].localHeaderOffset == m.to;
-            }
+            for (const Move& m : *moves)
+                keepsSignature.insert(m.to);
         }
     }
     // The replaced entries that no new entry took over: no longer local headers.
     const uint8_t cleared[4] = {};
     for (const auto& r : replacements) {
         for (const std::size_t old : r.replaced) {
-            if (!keepsSignature[old] && writer.patchAt(oldEntries[old].localHeaderOffset, cleared, sizeof cleared) != ZR_OK) {
+            const uint64_t start = oldEntries[old].localHeaderOffset;
+            if (keepsSignature.insert(start).second && writer.patchAt(start, cleared, sizeof cleared) != ZR_OK) {
                 writer.abandon();
                 return;
             }
