@@ -64,7 +64,8 @@ public:
 
     // Writes the central directory of `entries` in this order and the end records with
     // `comment`, and closes the archive (the last volume of a split set gets its final
-    // name).
+    // name). In an archive changed in place the end record's signature goes last, after
+    // a sync, and the file is synced again once cut to its end.
     int finish(const std::vector<ZipEntry>& entries, const std::string& comment);
     // Closes; a created archive (every volume) is removed, an appended one is left as
     // it is on disk.
