@@ -9,7 +9,10 @@
 //    one back. When the entries replaced are the last ones in the file, the new
 //    entries are first written after the old end, and only when all are there are
 //    they moved down over the replaced ones: until then the archive is as it was;
-//  - a temporary file renamed over the archive for any other replacement;
+//  - for any other replacement in place, the new entries and a new directory go after
+//    the old end, leaving every old byte as it was until the new directory is on the
+//    disk; an abort or a failure cuts them off again. Then the new entries move into
+//    the replaced ones' places where they fit (ReplacedSlots.h);
 //  - a new split set in multidisk mode.
 // Files are read and compressed on worker threads, several at once; big files stream
 // in pieces compressed in parallel. Events are raised on the caller's thread, in order.
@@ -18,6 +21,7 @@
 
 #include "EntryCopier.h"
 #include "NewEntry.h"
+#include "ReplacedSlots.h"
 #include "SourceScan.h"
 #include "compress/Deflate.h"
 #include "compress/WorkerPool.h"
@@ -49,7 +53,7 @@ constexpr std::size_t kDictionary = 32 * 1024;
 constexpr uint64_t kLookaheadBytes = 128ull << 20;
 constexpr std::size_t kLookaheadFiles = 64;
 
-enum class Route { TempFile, InPlace, ReplaceTail, NewFile, Split };
+enum class Route { TempFile, InPlace, ReplaceTail, AppendReplacing, NewFile, Split };
 
 struct Planned {
     SourceFile file;
@@ -100,6 +104,7 @@ private:
     void announce(const Planned& item, const ZipEntry& entry);
     int complete(int rc);
     int completeTail(int rc);
+    int completeAppended(int rc);
     bool replacesOnlyTheTail();
     int moveSplitSetIntoPlace();
     void clearStaleVolumes();
@@ -121,6 +126,7 @@ private:
     uint64_t m_oldEnd = 0;
     std::vector<ZipEntry> m_done;
     std::vector<std::string> m_stored;
+    std::vector<Replacement> m_replacements;   // new entries (in m_done) and the old ones they replace
     std::optional<uint64_t> m_partialFrom;   // start of an entry being written
     std::unique_ptr<compress::WorkerPool> m_pool;
 };
@@ -155,7 +161,7 @@ int AddJob::run()
     if (const int rc = openOutput(); rc != ZR_OK)
         return complete(rc);
     int rc = ZR_OK;
-    if (m_route != Route::InPlace && m_route != Route::ReplaceTail && m_exists)
+    if (m_route != Route::InPlace && m_route != Route::ReplaceTail && m_route != Route::AppendReplacing && m_exists)
         rc = copyEntries(m_reader, m_kept, m_writer, m_done, [this] { return stop(); });
     if (rc == ZR_OK)
         rc = writeNewFiles();
@@ -271,6 +277,18 @@ int AddJob::openOutput()
             m_done.push_back(m_reader.entries()[i]);
         return m_writer.openForAppend(m_archive, m_oldEnd);
     }
+    if (m_exists && !m_engine.UseTempFile && m_reader.layout().volumeCount == 1) {
+        // Replacing entries that are not the last ones: the old archive stays as it is
+        // until everything new, its directory included, is on the disk after it.
+        struct stat st {};
+        if (::stat(m_archive.c_str(), &st) != 0)
+            return write::resultFromErrno(errno);
+        m_route = Route::AppendReplacing;
+        m_oldEnd = static_cast<uint64_t>(st.st_size);
+        for (const std::size_t i : m_kept)
+            m_done.push_back(m_reader.entries()[i]);
+        return m_writer.openForAppend(m_archive, m_oldEnd);
+    }
     if (!m_exists && !m_engine.UseTempFile) {
         m_route = Route::NewFile;
         return m_writer.create(m_archive);
@@ -320,6 +338,12 @@ int AddJob::skipFile(const Planned& item, uint8_t reason)
         return ZR_ABORTED;
     if (item.replacedEntries.empty())
         return ZR_OK;
+    if (m_route == Route::AppendReplacing) {
+        // The old entries are still where they were.
+        for (const std::size_t i : item.replacedEntries)
+            m_done.push_back(m_reader.entries()[i]);
+        return ZR_OK;
+    }
     return copyEntries(m_reader, item.replacedEntries, m_writer, m_done, [this] { return stop(); });
 }
 
@@ -347,6 +371,8 @@ int AddJob::writePrepared(const Planned& item, PreparedFile& prepared)
     if (const int rc = m_writer.endEntry(entry); rc != ZR_OK)
         return rc;
     m_partialFrom.reset();
+    if (item.replaces)
+        m_replacements.push_back({m_done.size(), item.replacedEntries});
     m_done.push_back(std::move(entry));
     m_stored.push_back(item.file.path);
     return ZR_OK;
@@ -478,6 +504,8 @@ int AddJob::streamFile(const Planned& item)
     if (const int rc = m_writer.endEntry(entry); rc != ZR_OK)
         return rc;
     m_partialFrom.reset();
+    if (item.replaces)
+        m_replacements.push_back({m_done.size(), item.replacedEntries});
     m_done.push_back(std::move(entry));
     m_stored.push_back(item.file.path);
     return ZR_OK;
@@ -583,10 +611,41 @@ int AddJob::completeTail(int rc)
     return rc;
 }
 
+int AddJob::completeAppended(int rc)
+{
+    const std::string comment = m_reader.rawComment();
+    AppendedLayout layout;
+    if (rc == ZR_OK) {
+        layout.oldDirectory = m_reader.layout().centralDirOffset;
+        layout.oldEnd = m_oldEnd;
+        layout.newDirectory = m_writer.position();
+        rc = m_writer.finish(m_done, comment);
+        layout.newEnd = m_writer.position();
+    }
+    if (rc != ZR_OK) {
+        // Aborted or failed: cut the new bytes off, and the old archive is as it was.
+        m_engine.setSystemError(m_writer.lastErrno());
+        if (m_writer.closeAt(m_oldEnd) != ZR_OK && ::truncate(m_archive.c_str(), static_cast<off_t>(m_oldEnd)) != 0)
+            m_engine.setSystemError(errno);
+        return rc;
+    }
+    // The new archive is on the disk; what follows only tidies up unused bytes.
+    const std::vector<ZipEntry> oldEntries = m_reader.entries();
+    m_reader.close();
+    tidyReplacedSlots(m_archive, oldEntries, m_done, m_replacements, layout, comment);
+    if (m_engine.MoveFiles) {
+        for (const auto& path : m_stored)
+            ::unlink(path.c_str());
+    }
+    return ZR_OK;
+}
+
 int AddJob::complete(int rc)
 {
     if (m_route == Route::ReplaceTail)
         return completeTail(rc);
+    if (m_route == Route::AppendReplacing)
+        return completeAppended(rc);
     const std::string& comment = m_reader.rawComment();
     const bool partialOk = m_route == Route::InPlace || m_route == Route::NewFile;
     if (rc == ZR_ABORTED && partialOk) {

@@ -325,6 +325,7 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
         end.u64(zip64EndOffset);
         end.u32(lastDisk + 1);
     }
+    const std::size_t endRecordAt = end.size();
     end.u32(kEndSig);
     end.u16(static_cast<uint16_t>(std::min<uint32_t>(lastDisk, kMax16)));
     end.u16(static_cast<uint16_t>(std::min<uint32_t>(cdDisk, kMax16)));
@@ -334,6 +335,23 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
     end.u32(static_cast<uint32_t>(std::min<uint64_t>(cdOffset, kMax32)));
     end.u16(static_cast<uint16_t>(commentSize));
     end.bytes(comment.data(), commentSize);
+    if (m_out.inPlace()) {
+        // An archive changed in place: the end record's signature is written last, once
+        // everything before it is on the disk. Until then readers, who look for the last
+        // end record, still find the old one, never one whose directory is not all there.
+        std::vector<uint8_t> bytes = end.data();
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(endRecordAt), 4, uint8_t{0});
+        const uint64_t signatureAt = m_out.position() + endRecordAt;
+        uint8_t signature[4];
+        putU32(signature, kEndSig);
+        if (const int rc = m_out.write(bytes.data(), bytes.size()); rc != 0)
+            return rc;
+        if (const int rc = m_out.sync(); rc != 0)
+            return rc;
+        if (const int rc = m_out.patch(0, signatureAt, signature, sizeof signature); rc != 0)
+            return rc;
+        return m_out.finish();
+    }
     if (const int rc = m_out.write(end.data().data(), end.size()); rc != 0)
         return rc;
     return m_out.finish();

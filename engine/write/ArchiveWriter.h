@@ -64,7 +64,8 @@ public:
 
     // Writes the central directory of `entries` in this order and the end records with
     // `comment`, and closes the archive (the last volume of a split set gets its final
-    // name).
+    // name). In an archive changed in place the end record's signature goes last, after
+    // a sync, and the file is synced again once cut to its end.
     int finish(const std::vector<ZipEntry>& entries, const std::string& comment);
     // Closes; a created archive (every volume) is removed, an appended one is left as
     // it is on disk.
@@ -74,6 +75,11 @@ public:
     // Single-file output: moves `length` bytes written at `from` down to `to`; writing
     // goes on after them. The caller moves the offsets of the entries it moved.
     int moveDown(uint64_t from, uint64_t to, uint64_t length) { return m_out.moveDown(from, to, length); }
+    // Single-file output: overwrites bytes at `offset` (anywhere in the file), leaving
+    // the position where it is.
+    int patchAt(uint64_t offset, const void* data, std::size_t size) { return m_out.patch(0, offset, data, size); }
+    // Everything written so far is on the disk when this returns.
+    int sync() { return m_out.sync(); }
     // Appended archive: cuts the file at `size` and closes it, writing nothing more.
     int closeAt(uint64_t size);
 

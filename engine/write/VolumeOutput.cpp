@@ -2,6 +2,7 @@
 
 #include "ResultCodes.h"
 #include "TempArchive.h"
+#include "WriteBudget.h"
 #include "ZipFormat.h"
 
 #include <algorithm>
@@ -21,7 +22,13 @@ constexpr std::size_t kBufferSize = 1 << 20;
 bool writeAll(int fd, const uint8_t* data, std::size_t size, uint64_t offset)
 {
     while (size > 0) {
-        const ssize_t n = pwrite(fd, data, size, static_cast<off_t>(offset));
+        const std::size_t allowed = takeWriteBudget(size);
+        if (allowed == 0) {
+            reportWriteCut();
+            errno = ENOSPC;
+            return false;
+        }
+        const ssize_t n = pwrite(fd, data, allowed, static_cast<off_t>(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -257,6 +264,13 @@ int VolumeOutput::patch(uint32_t volume, uint64_t offset, const void* data, std:
     return ok ? 0 : fail(err);
 }
 
+int VolumeOutput::sync()
+{
+    if (const int rc = flush(); rc != 0)
+        return rc;
+    return fdatasync(m_fd) == 0 ? 0 : fail(errno);
+}
+
 int VolumeOutput::rewind(uint64_t offset)
 {
     if (m_split.enabled)
@@ -296,8 +310,12 @@ int VolumeOutput::finish()
         return fail(EBADF);
     if (const int rc = flush(); rc != 0)
         return rc;
-    if (!m_split.enabled && !m_created && ftruncate(m_fd, static_cast<off_t>(m_written)) != 0)
-        return fail(errno);
+    if (!m_split.enabled && !m_created) {
+        // An archive changed in place: what was written is on the disk before the file is
+        // cut to its new end, and the cut is before success is reported.
+        if (fdatasync(m_fd) != 0 || ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 || fdatasync(m_fd) != 0)
+            return fail(errno);
+    }
     if (m_split.enabled) {
         uint8_t marker[4];
         putU32(marker, m_volumes.size() > 1 ? kSplitMarker : kOneVolumeSplitMarker);

@@ -45,6 +45,8 @@ public:
     int copyFrom(int fd, uint64_t offset, uint64_t length);
     // Overwrites bytes already written in volume `volume` (0-based) at `offset`.
     int patch(uint32_t volume, uint64_t offset, const void* data, std::size_t size);
+    // Writes out the buffer and waits until the file's data is on the disk.
+    int sync();
     // Single-file output only: forget everything written after `offset`.
     int rewind(uint64_t offset);
     // Single-file output: moves `length` bytes written at `from` down to `to` (to <
@@ -55,10 +57,13 @@ public:
     uint32_t volume() const { return static_cast<uint32_t>(m_volumes.size() - 1); }
     uint32_t volumeCount() const { return static_cast<uint32_t>(m_volumes.size()); }
     bool split() const { return m_split.enabled; }
+    // An existing single-file archive being changed (openExisting).
+    bool inPlace() const { return !m_created && !m_split.enabled; }
     // Room left in the current volume (unbounded for single-file output).
     uint64_t room() const;
 
-    // Writes the split marker, flushes, syncs and closes; the last volume of a split set
+    // Writes the split marker, flushes and closes (an opened existing archive is synced
+    // before and after it is cut to its new end); the last volume of a split set
     // is renamed to the archive's name. Returns a result code.
     int finish();
     // Closes; removes what create() made (every volume). An opened existing archive, or
