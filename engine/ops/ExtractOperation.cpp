@@ -187,6 +187,18 @@ private:
     {
         return !entry.encrypted() || !m_passwords.current().empty() || settlePassword(entry, why, fatal);
     }
+    // A small entry whose file does not exist yet: decoded and checked first, then
+    // written straight under its own name (removed again if writing fails), which
+    // spares a rename per file.
+    int createChecked(const ZipEntry& entry, std::size_t position, int folder, const std::string& leaf,
+                      const struct timespec times[2]);
+    // The permissions an extracted file gets: the stored ones when made on Unix (never
+    // setuid, setgid or sticky), else what the umask allows.
+    mode_t fileMode(const ZipEntry& entry) const
+    {
+        return entry.madeOnUnix() && (entry.unixMode() & 0777) ? static_cast<mode_t>(entry.unixMode() & 0777)
+                                                               : static_cast<mode_t>(0666 & ~m_umask);
+    }
     std::string tempName();
     std::string displayPath(const std::vector<std::string>& parts) const;
 
@@ -493,6 +505,9 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         return ZR_OK;
     }
 
+    if (!exists && entry.uncompressedSize <= kWholeEntryLimit)
+        return createChecked(entry, position, folder, leaf, times);
+
     FileDescriptor out(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.get() < 0)
         return skip(entry.name, zsrCannotOpen);
@@ -500,10 +515,7 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     int fatal = 0;
     bool good = writeContent(entry, position, out.get(), why, fatal) == 0;
     if (good) {
-        // Never setuid, setgid or sticky.
-        const mode_t mode = entry.madeOnUnix() && (entry.unixMode() & 0777) ? static_cast<mode_t>(entry.unixMode() & 0777)
-                                                                           : static_cast<mode_t>(0666 & ~m_umask);
-        ::fchmod(out.get(), mode);
+        ::fchmod(out.get(), fileMode(entry));
         ::futimens(out.get(), times);
         const int fd = out.release();
         if (::close(fd) != 0) {
@@ -523,6 +535,46 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         if (fatal)
             return fatal;
         return skip(entry.name, why);
+    }
+    return ZR_OK;
+}
+
+int Extractor::createChecked(const ZipEntry& entry, std::size_t position, int folder, const std::string& leaf,
+                             const struct timespec times[2])
+{
+    std::vector<uint8_t> content;
+    TZipSkipReason why = zsrCorrupt;
+    int fatal = 0;
+    if (!decodeWhole(entry, position, content, why, fatal))
+        return fatal ? fatal : skip(entry.name, why);
+    const mode_t mode = fileMode(entry);
+    // O_EXCL: a file or link that appeared since the check is never written through.
+    FileDescriptor out(::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (out.get() < 0)
+        return skip(entry.name, zsrCannotOpen);
+    int err = 0;
+    bool good = writeAll(out.get(), content.data(), content.size(), err);
+    if (good) {
+        if ((mode & ~m_umask) != mode)
+            ::fchmod(out.get(), mode);   // the umask took bits the entry has
+        ::futimens(out.get(), times);
+        if (::close(out.release()) != 0) {
+            good = false;
+            err = errno;
+        }
+    }
+    if (!good) {
+        out.reset();
+        ::unlinkat(folder, leaf.c_str(), 0);
+        return err == ENOSPC || err == EDQUOT ? ZR_DISK_FULL : skip(entry.name, zsrCannotOpen);
+    }
+    TZipFileStats status;
+    status.FileName = entry.name;
+    status.PercentDone = 100;
+    m_engine.raiseStats(m_engine.OnStatus, status);
+    if (m_engine.Abort) {
+        ::unlinkat(folder, leaf.c_str(), 0);
+        return ZR_ABORTED;
     }
     return ZR_OK;
 }

@@ -1,0 +1,82 @@
+// Files that do not exist yet are written straight under their own names: they get the
+// stored permissions whatever the umask, and a write that fails leaves no file behind.
+#include "ReadTestSupport.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace quorvane::test {
+namespace {
+
+struct ModeCase {
+    const char* label;
+    const char* mode;     // Python literal of the stored Unix mode, or "None" (not made on Unix)
+    mode_t expected;      // under umask 022
+};
+
+class NewFileMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(NewFileMode, IsTheStoredOneWhateverTheUmask)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "m.zip";
+    const std::string mode = GetParam().mode;
+    pythonZip(archive, "e = {'name': b'd/f.txt', 'data': b'x' * 40}\n" +
+                           (mode == "None" ? std::string() : "e['mode'] = 0o100000 | " + mode + "\n") +
+                           "open(p, 'wb').write(build([e, {'name': b'g.txt', 'data': b'y'}]))\n");
+    const mode_t old = ::umask(022);
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = (work / "out").string();
+    const int rc = r.engine.Extract(0);
+    ::umask(old);
+    ASSERT_EQ(rc, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((work / "out" / "d" / "f.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, GetParam().expected);
+    EXPECT_EQ(readFile(work / "out" / "d" / "f.txt"), std::string(40, 'x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Extract, NewFileMode,
+                         ::testing::Values(ModeCase{"rw_all_kept_past_umask", "0o666", 0666},
+                                           ModeCase{"rw_owner_read_others", "0o644", 0644},
+                                           ModeCase{"owner_only", "0o600", 0600},
+                                           ModeCase{"executable", "0o755", 0755},
+                                           ModeCase{"read_only", "0o444", 0444},
+                                           ModeCase{"setuid_dropped", "0o4755", 0755},
+                                           ModeCase{"not_made_on_unix", "None", 0644}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ExtractNewFile, AWriteThatFailsLeavesNoFile)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "w.zip";
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'big.txt', 'data': b'b' * 3000},"
+                       " {'name': b'small.txt', 'data': b's' * 10}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = (work / "out").string();
+    fs::create_directories(work / "out");
+    // A file size limit makes the write of the larger file fail part of the way in.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int rc = r.engine.Extract(0);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(rc, engine::ZR_SKIPPED);
+    EXPECT_EQ(r.skipReasonOf("big.txt"), engine::zsrCannotOpen);
+    EXPECT_FALSE(fs::exists(work / "out" / "big.txt"));
+    EXPECT_EQ(readFile(work / "out" / "small.txt"), std::string(10, 's'));
+    for (const auto& item : fs::directory_iterator(work / "out"))
+        EXPECT_EQ(item.path().filename(), "small.txt") << "left behind: " << item.path();
+}
+
+} // namespace
+} // namespace quorvane::test
