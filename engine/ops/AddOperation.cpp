@@ -51,7 +51,9 @@ constexpr std::size_t kPiece = 1 << 20;           // data written between two ab
 constexpr std::size_t kChunk = 1 << 20;           // piece of a big file compressed on its own
 constexpr std::size_t kDictionary = 32 * 1024;
 constexpr uint64_t kLookaheadBytes = 128ull << 20;
-constexpr std::size_t kLookaheadFiles = 64;
+constexpr std::size_t kLookaheadBatches = 8;
+constexpr std::size_t kBatchFiles = 32;           // small files prepared by one worker in one go
+constexpr uint64_t kBatchBytes = 4ull << 20;
 
 enum class Route { TempFile, InPlace, ReplaceTail, AppendReplacing, NewFile, Split };
 
@@ -514,40 +516,64 @@ int AddJob::streamFile(const Planned& item)
 int AddJob::writeNewFiles()
 {
     m_pool = std::make_unique<compress::WorkerPool>(std::max(2u, std::thread::hardware_concurrency()));
-    struct Slot {
-        std::future<PreparedFile> result;
+    // Files that are read whole go to the workers in batches of consecutive files: one
+    // hand-over for many small files instead of one each.
+    struct Batch {
+        std::future<std::vector<PreparedFile>> result;
+        std::size_t first, count;
         uint64_t bytes;
     };
-    std::deque<Slot> ahead;
+    std::deque<Batch> ahead;
+    std::vector<PreparedFile> ready;   // the batch being written
+    std::size_t readyFirst = 0;
     std::size_t next = 0;
     uint64_t inFlight = 0;
     const EntrySettings settings = m_settings;
     auto refill = [&] {
-        while (next < m_plan.size() && ahead.size() < kLookaheadFiles && inFlight < kLookaheadBytes &&
+        while (next < m_plan.size() && ahead.size() < kLookaheadBatches && inFlight < kLookaheadBytes &&
                m_plan[next].file.size <= kWholeFileLimit) {
-            const SourceFile file = m_plan[next].file;
-            ahead.push_back({m_pool->submit([file, settings] { return prepareWholeFile(file, settings); }), file.size});
-            inFlight += file.size;
-            ++next;
+            std::vector<SourceFile> files;
+            uint64_t bytes = 0;
+            const std::size_t first = next;
+            while (next < m_plan.size() && files.size() < kBatchFiles && bytes < kBatchBytes &&
+                   m_plan[next].file.size <= kWholeFileLimit) {
+                files.push_back(m_plan[next].file);
+                bytes += m_plan[next].file.size;
+                ++next;
+            }
+            ahead.push_back({m_pool->submit([files = std::move(files), settings] {
+                                 std::vector<PreparedFile> out;
+                                 out.reserve(files.size());
+                                 for (const SourceFile& file : files)
+                                     out.push_back(prepareWholeFile(file, settings));
+                                 return out;
+                             }),
+                             first, next - first, bytes});
+            inFlight += bytes;
         }
     };
     for (std::size_t i = 0; i < m_plan.size(); ++i) {
         int rc;
-        if (i == next) {
-            refill();
-        }
-        if (i == next) {
-            // A file too big to take whole: streamed, its pieces compressed in parallel.
-            ++next;
-            rc = streamFile(m_plan[i]);
-        } else {
-            Slot slot = std::move(ahead.front());
+        if (i >= readyFirst + ready.size()) {
+            ready.clear();
+            if (i == next)
+                refill();
+            if (i == next) {
+                // A file too big to take whole: streamed, its pieces compressed in parallel.
+                ++next;
+                readyFirst = i + 1;
+                if ((rc = streamFile(m_plan[i])) != ZR_OK)
+                    return rc;
+                continue;
+            }
+            Batch batch = std::move(ahead.front());
             ahead.pop_front();
-            PreparedFile prepared = slot.result.get();
-            inFlight -= slot.bytes;
+            ready = batch.result.get();
+            readyFirst = batch.first;
+            inFlight -= batch.bytes;
             refill();
-            rc = writePrepared(m_plan[i], prepared);
         }
+        rc = writePrepared(m_plan[i], ready[i - readyFirst]);
         if (rc != ZR_OK)
             return rc;
     }

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
-#include <set>
+#include <fcntl.h>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,36 +79,65 @@ public:
     }
 
 private:
-    void descend(const std::string& folder)
+    // Walks `folder` (opened as `name` inside the folder `parent`, which is kept open
+    // while its subfolders are walked, so that each file is looked up by its own name
+    // instead of its whole path). Folders deeper than kMaxOpenDepth are opened by path,
+    // so that a tree of thousands of levels cannot use up the descriptors.
+    void descend(const std::string& folder, int parent = AT_FDCWD, const char* name = nullptr, std::size_t depth = 0)
     {
-        DIR* dir = ::opendir(folder.c_str());
+        constexpr std::size_t kMaxOpenDepth = 64;
+        if (depth >= kMaxOpenDepth) {
+            parent = AT_FDCWD;
+            name = nullptr;
+        }
+        // Below the folders named by the caller, a link is never followed into.
+        const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (name ? O_NOFOLLOW : 0);
+        const int fd = ::openat(parent, name ? name : folder.c_str(), flags);
+        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
         if (!dir) {
+            const int err = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (name && err == ENOENT)
+                return;   // gone since its parent was read
             m_result.problems.push_back({folder, zsrCannotOpen});
             return;
         }
-        std::vector<std::string> names;
+        struct Name {
+            std::string name;
+            unsigned char type;
+        };
+        std::vector<Name> names;
         while (const dirent* d = ::readdir(dir)) {
-            const std::string n = d->d_name;
-            if (n == "." || n == "..")
+            const char* n = d->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
                 continue;
             if (n[0] == '.' && !m_options.includeHidden)
                 continue;
-            names.push_back(n);
+            names.push_back({n, d->d_type});
         }
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
+        std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.name < b.name; });
+        const int here = ::dirfd(dir);
         const std::string prefix = folder.back() == '/' ? folder : folder + "/";
         for (const auto& n : names) {
-            const std::string path = prefix + n;
+            const std::string path = prefix + n.name;
+            if (n.type == DT_DIR) {
+                descend(path, here, n.name.c_str(), depth + 1);
+                continue;
+            }
             struct stat lst {};
-            if (::lstat(path.c_str(), &lst) != 0)
+            if (::fstatat(here, n.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;   // gone since the folder was read
             if (S_ISDIR(lst.st_mode)) {
-                descend(path);
+                descend(path, here, n.name.c_str(), depth + 1);
+                continue;
+            }
+            if (!S_ISLNK(lst.st_mode)) {
+                take(path, lst);
                 continue;
             }
             struct stat st {};
-            if (::stat(path.c_str(), &st) != 0) {
+            if (::fstatat(here, n.name.c_str(), &st, 0) != 0) {
                 m_result.problems.push_back({path, static_cast<uint8_t>(errno == ENOENT ? zsrNotFound : zsrCannotOpen)});
                 continue;
             }
@@ -115,6 +145,7 @@ private:
                 continue;   // a link to a folder: not followed, so no loops
             take(path, st);
         }
+        ::closedir(dir);
     }
 
     void take(const std::string& path, const struct stat& st)
@@ -149,7 +180,13 @@ private:
 
     const ScanOptions& m_options;
     ScanResult& m_result;
-    std::set<std::pair<dev_t, ino_t>> m_seen;
+    struct FileIdHash {
+        std::size_t operator()(const std::pair<dev_t, ino_t>& id) const
+        {
+            return std::hash<uint64_t>()(static_cast<uint64_t>(id.second) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(id.first));
+        }
+    };
+    std::unordered_set<std::pair<dev_t, ino_t>, FileIdHash> m_seen;
 };
 
 } // namespace

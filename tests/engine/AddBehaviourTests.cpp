@@ -157,6 +157,34 @@ TEST(AddFolders, RecurseHiddenAndTheArchiveItself)
     }
 }
 
+// Links met while walking a folder: a link to a file is stored as the file, a link to a
+// folder is not walked into (so no loops), a dangling link is a file that is not there.
+// A file reached twice (through a link, or a hard link) is stored once.
+TEST(AddSources, LinksInAWalkedFolder)
+{
+    TempDir tmp;
+    const fs::path src = tmp / "src";
+    writeFile(src / "b/deep/er/file.txt", "deep");
+    writeFile(src / "c.txt", "c");
+    writeFile(tmp / "outside.txt", "outside");
+    fs::create_symlink(tmp / "outside.txt", src / "a-link.txt");
+    fs::create_directory_symlink(src / "b", src / "b-link");
+    fs::create_symlink(tmp / "nowhere", src / "dangling");
+    fs::create_symlink(src / "c.txt", src / "d-again.txt");
+    fs::create_hard_link(src / "c.txt", src / "e-hard.txt");
+    WriteRecorder rec;
+    rec.engine.UsePaths = true;
+    rec.engine.Recurse = true;
+    ASSERT_EQ(rec.add(tmp / "a.zip", {src}), 0);
+    std::vector<std::string> names;
+    for (const auto& n : entryNames(tmp / "a.zip"))
+        names.push_back(n.substr((src.string() + "/").size() - 1));
+    EXPECT_EQ(names, (std::vector<std::string>{"a-link.txt", "b/deep/er/file.txt", "c.txt"}));
+    EXPECT_EQ(rec.skipReasonOf((src / "dangling").string()), 0);
+    const auto back = readBack(tmp / "a.zip");
+    EXPECT_EQ(back.at((src / "a-link.txt").string().substr(1)).content, "outside");
+}
+
 TEST(AddSources, MissingUnreadableAndVanishingFilesAreSkipped)
 {
     TempDir tmp;
