@@ -23,10 +23,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so no shared-library dependency names it: Qt's SQLite driver, which
-# the help engine reads its collection with.
+# Loaded at run time, so no shared-library dependency names them: libcrypto, which the
+# engine loads when it first encrypts or decrypts, and Qt's SQLite driver, which the help
+# engine reads its collection with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
 if(TARGET Qt6::Help)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqt6sql6-sqlite")
 endif()
 # Opening a viewed entry with the desktop's program goes through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

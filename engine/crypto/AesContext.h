@@ -12,6 +12,8 @@ typedef struct evp_mac_ctx_st EVP_MAC_CTX;
 
 namespace quorvane::engine::crypto {
 
+struct LibCrypto;
+
 class AesContext {
 public:
     static constexpr std::size_t VerifierSize = 2;
@@ -37,6 +39,7 @@ public:
 private:
     void nextKeyStream();
 
+    const LibCrypto* m_lib = nullptr;   // set by init
     EVP_CIPHER_CTX* m_cipher = nullptr;
     EVP_MAC_CTX* m_mac = nullptr;
     uint64_t m_counter = 0;

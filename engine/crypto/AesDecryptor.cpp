@@ -2,8 +2,8 @@
 
 #include "Decryptors.h"
 #include "FailedSource.h"
+#include "LibCrypto.h"
 
-#include <openssl/crypto.h>
 
 #include <algorithm>
 
@@ -26,7 +26,8 @@ int64_t AesDecryptor::checkAuthentication()
         return fail(StreamError::Memory);
     // The verifier matched, so the password is right: a code that differs means the
     // data was changed.
-    if (CRYPTO_memcmp(stored, computed, sizeof(stored)) != 0)
+    // The context was set up, so libcrypto is loaded.
+    if (libCrypto()->CRYPTO_memcmp(stored, computed, sizeof(stored)) != 0)
         return fail(StreamError::Damaged);
     return 0;
 }
@@ -70,7 +71,7 @@ ByteSourcePtr makeAesDecryptor(ByteSourcePtr raw, uint64_t rawSize, const std::s
     uint8_t verifier[AesContext::VerifierSize];
     if (!context->init(password, header, strength, verifier))
         return std::make_unique<FailedSource>(StreamError::Memory);
-    if (CRYPTO_memcmp(verifier, header + saltSize, AesContext::VerifierSize) != 0)
+    if (libCrypto()->CRYPTO_memcmp(verifier, header + saltSize, AesContext::VerifierSize) != 0)
         return nullptr;
     auto decryptor = std::make_unique<AesDecryptor>(std::move(raw), rawSize - overhead, std::move(context));
     return decryptor;

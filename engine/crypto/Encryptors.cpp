@@ -1,9 +1,9 @@
 #include "Encryptors.h"
 
 #include "AesContext.h"
+#include "LibCrypto.h"
 #include "TraditionalCipher.h"
 
-#include <openssl/rand.h>
 
 #include <random>
 
@@ -19,7 +19,8 @@ AesEncryptor::AesEncryptor(const std::string& password, int strength) : m_state(
     if (saltSize == 0)
         return;
     m_header.resize(saltSize + AesContext::VerifierSize);
-    if (RAND_bytes(m_header.data(), static_cast<int>(saltSize)) != 1)
+    const LibCrypto* lib = libCrypto();
+    if (!lib || lib->RAND_bytes(m_header.data(), static_cast<int>(saltSize)) != 1)
         return;
     m_ok = m_state->context.init(password, m_header.data(), strength, m_header.data() + saltSize);
 }
@@ -49,7 +50,8 @@ std::vector<uint8_t> AesEncryptor::finish()
 
 TraditionalEncryptor::TraditionalEncryptor(const std::string& password, uint8_t checkByte) : m_header(12)
 {
-    if (RAND_bytes(m_header.data(), 11) != 1) {
+    const LibCrypto* lib = libCrypto();
+    if (!lib || lib->RAND_bytes(m_header.data(), 11) != 1) {
         // The header bytes only need to differ between entries; they are not a key.
         std::random_device device;
         for (std::size_t i = 0; i < 11; ++i)

@@ -35,6 +35,23 @@ TEST_F(ReadCommands, ListPrintsOneTabSeparatedLinePerEntry)
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 2);
 }
 
+// libcrypto is loaded only by a command that encrypts or decrypts: the others start
+// without it.
+TEST_F(ReadCommands, LibcryptoIsLoadedOnlyWhenEncryptionIsUsed)
+{
+    const auto loadsLibcrypto = [](const std::string& args) {
+        const CommandResult r = run("LD_DEBUG=files " + cli(args) + " 2>&1 | grep -c 'file=libcrypto.so'");
+        return r.output != "0\n";
+    };
+    EXPECT_FALSE(loadsLibcrypto("list " + shellQuote(archive.string())));
+    EXPECT_FALSE(loadsLibcrypto("test " + shellQuote(archive.string())));
+    const fs::path sealed = work / "sealed.zip";
+    EXPECT_TRUE(loadsLibcrypto("add --password secret " + shellQuote(sealed.string()) + " " +
+                               shellQuote((work / "src" / "two.txt").string())));
+    EXPECT_TRUE(loadsLibcrypto("test --password secret " + shellQuote(sealed.string())));
+    EXPECT_EQ(run(cli("test --password secret " + shellQuote(sealed.string()))).exitCode, 0);
+}
+
 TEST_F(ReadCommands, TestExtractAndComment)
 {
     EXPECT_EQ(run(cli("test " + shellQuote(archive.string()))).exitCode, 0);
