@@ -23,10 +23,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so no shared-library dependency names them: libcrypto, which the
-# engine loads when it first encrypts or decrypts, and Qt's SQLite driver, which the help
-# engine reads its collection with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3")
+# Loaded at run time, so no shared-library dependency names them: the libraries the
+# engine loads when an archive first needs them (crypto, the rarer codecs, ISA-L), and
+# Qt's SQLite driver, which the help engine reads its collection with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3, libbz2-1.0, liblzma5, libzstd1")
+if(QUORVANE_ISAL)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libisal2")
+endif()
 if(TARGET Qt6::Help)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqt6sql6-sqlite")
 endif()

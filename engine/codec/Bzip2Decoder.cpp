@@ -8,17 +8,19 @@ namespace quorvane::engine::codec {
 Bzip2Decoder::Bzip2Decoder(ByteSourcePtr in, uint64_t declaredSize) : LimitedDecoder(std::move(in), declaredSize)
 {
     // bzip2's own memory need is bounded by its largest block size (about 3.6 MB).
-    m_ready = BZ2_bzDecompressInit(&m_stream, 0, 0) == BZ_OK;
+    m_ready = m_lib && m_lib->BZ2_bzDecompressInit(&m_stream, 0, 0) == BZ_OK;
 }
 
 Bzip2Decoder::~Bzip2Decoder()
 {
     if (m_ready)
-        BZ2_bzDecompressEnd(&m_stream);
+        m_lib->BZ2_bzDecompressEnd(&m_stream);
 }
 
 LimitedDecoder::Step Bzip2Decoder::decode(uint8_t* out, std::size_t cap, std::size_t& produced)
 {
+    if (!m_lib)
+        return failWith(StreamError::Unsupported);
     if (!m_ready)
         return failWith(StreamError::Memory);
     while (produced < cap) {
@@ -30,7 +32,7 @@ LimitedDecoder::Step Bzip2Decoder::decode(uint8_t* out, std::size_t cap, std::si
         m_stream.avail_in = inChunk;
         m_stream.next_out = reinterpret_cast<char*>(out + produced);
         m_stream.avail_out = outChunk;
-        const int rc = BZ2_bzDecompress(&m_stream);
+        const int rc = m_lib->BZ2_bzDecompress(&m_stream);
         consume(inChunk - m_stream.avail_in);
         produced += outChunk - m_stream.avail_out;
         if (rc == BZ_STREAM_END)

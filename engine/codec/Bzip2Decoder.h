@@ -3,7 +3,7 @@
 
 #include "LimitedDecoder.h"
 
-#include <bzlib.h>
+#include "CodecLibraries.h"
 
 namespace quorvane::engine::codec {
 
@@ -16,6 +16,7 @@ protected:
     Step decode(uint8_t* out, std::size_t cap, std::size_t& produced) override;
 
 private:
+    const Bzip2Library* m_lib = bzip2Library();
     bz_stream m_stream{};
     bool m_ready = false;
 };

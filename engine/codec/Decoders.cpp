@@ -1,6 +1,7 @@
 #include "Decoders.h"
 
 #include "Bzip2Decoder.h"
+#include "CodecLibraries.h"
 #include "Deflate64Decoder.h"
 #include "InflateDecoder.h"
 #ifdef QUORVANE_HAVE_ISAL
@@ -57,10 +58,10 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
         return std::make_unique<StoredDecoder>(std::move(compressed), uncompressedSize);
     case Deflate:
 #ifdef QUORVANE_HAVE_ISAL
-        return std::make_unique<IsalInflateDecoder>(std::move(compressed), uncompressedSize);
-#else
-        return std::make_unique<InflateDecoder>(std::move(compressed), uncompressedSize);
+        if (isalLibrary())
+            return std::make_unique<IsalInflateDecoder>(std::move(compressed), uncompressedSize);
 #endif
+        return std::make_unique<InflateDecoder>(std::move(compressed), uncompressedSize);
     case Deflate64:
         return std::make_unique<Deflate64Decoder>(std::move(compressed), uncompressedSize);
     case Bzip2:

@@ -1,6 +1,6 @@
 #include "IsalInflateDecoder.h"
 
-#include <isa-l/igzip_lib.h>
+#include "CodecLibraries.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +12,7 @@ IsalInflateDecoder::IsalInflateDecoder(ByteSourcePtr in, uint64_t declaredSize)
 {
     // Not zeroed: the init sets what the inflater reads, and zeroing 85 KB would make a
     // small entry slower than with zlib (it is faster at every size otherwise).
-    isal_inflate_init(m_state.get());
+    isalLibrary()->isal_inflate_init(m_state.get());
     m_state->crc_flag = ISAL_DEFLATE;   // raw deflate: the entry's CRC is checked by the reader
 }
 
@@ -36,7 +36,7 @@ LimitedDecoder::Step IsalInflateDecoder::decode(uint8_t* out, std::size_t cap, s
         s.avail_in = inChunk;
         s.next_out = out + produced;
         s.avail_out = outChunk;
-        const int rc = isal_inflate(&s);
+        const int rc = isalLibrary()->isal_inflate(&s);
         const uint32_t consumed = inChunk - s.avail_in;
         const uint32_t written = outChunk - s.avail_out;
         consume(consumed);

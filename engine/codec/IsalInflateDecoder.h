@@ -12,6 +12,7 @@ namespace quorvane::engine::codec {
 
 class IsalInflateDecoder final : public LimitedDecoder {
 public:
+    // Only when isalLibrary() has loaded.
     IsalInflateDecoder(ByteSourcePtr in, uint64_t declaredSize);
     ~IsalInflateDecoder() override;
 

@@ -19,11 +19,14 @@ LzmaDecoder::LzmaDecoder(ByteSourcePtr in, uint64_t declaredSize) : LimitedDecod
 
 LzmaDecoder::~LzmaDecoder()
 {
-    lzma_end(&m_stream);
+    if (m_lib)
+        m_lib->lzma_end(&m_stream);
 }
 
 LimitedDecoder::Step LzmaDecoder::start()
 {
+    if (!m_lib)
+        return failWith(StreamError::Unsupported);
     while (m_headerSize < m_header.size()) {
         if (!refill())
             return failTruncated();
@@ -39,7 +42,7 @@ LimitedDecoder::Step LzmaDecoder::start()
     lzma_options_lzma options{};
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_filter decoded{LZMA_FILTER_LZMA1, nullptr};
-    if (lzma_properties_decode(&decoded, nullptr, m_header.data() + 4, 5) != LZMA_OK)
+    if (m_lib->lzma_properties_decode(&decoded, nullptr, m_header.data() + 4, 5) != LZMA_OK)
         return failWith(StreamError::Corrupt);
     options = *static_cast<lzma_options_lzma*>(decoded.options);
     free(decoded.options);
@@ -59,7 +62,7 @@ LimitedDecoder::Step LzmaDecoder::start()
         lzma_set_ext_size(options, declaredSize());
     }
     filters[0].options = &options;
-    const lzma_ret rc = lzma_raw_decoder(&m_stream, filters);
+    const lzma_ret rc = m_lib->lzma_raw_decoder(&m_stream, filters);
     if (rc == LZMA_MEM_ERROR)
         return failWith(StreamError::Memory);
     if (rc != LZMA_OK)
@@ -87,7 +90,7 @@ LimitedDecoder::Step LzmaDecoder::decode(uint8_t* out, std::size_t cap, std::siz
         m_stream.avail_in = inChunk;
         m_stream.next_out = out + produced;
         m_stream.avail_out = cap - produced;
-        const lzma_ret rc = lzma_code(&m_stream, inChunk > 0 ? LZMA_RUN : LZMA_FINISH);
+        const lzma_ret rc = m_lib->lzma_code(&m_stream, inChunk > 0 ? LZMA_RUN : LZMA_FINISH);
         const std::size_t used = inChunk - m_stream.avail_in;
         const std::size_t made = (cap - produced) - m_stream.avail_out;
         consume(used);

@@ -4,7 +4,7 @@
 
 #include "LimitedDecoder.h"
 
-#include <lzma.h>
+#include "CodecLibraries.h"
 
 #include <array>
 
@@ -21,6 +21,7 @@ protected:
 private:
     Step start();
 
+    const LzmaLibrary* m_lib = lzmaLibrary();
     lzma_stream m_stream = LZMA_STREAM_INIT;
     std::array<uint8_t, 9> m_header{};
     std::size_t m_headerSize = 0;

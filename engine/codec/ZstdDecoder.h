@@ -3,8 +3,7 @@
 
 #include "LimitedDecoder.h"
 
-#include <zstd.h>
-#include <zstd_errors.h>
+#include "CodecLibraries.h"
 
 namespace quorvane::engine::codec {
 
@@ -17,6 +16,7 @@ protected:
     Step decode(uint8_t* out, std::size_t cap, std::size_t& produced) override;
 
 private:
+    const ZstdLibrary* m_lib = zstdLibrary();
     ZSTD_DStream* m_stream = nullptr;
     bool m_frameDone = false;
 };

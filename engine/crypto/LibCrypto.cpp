@@ -1,35 +1,15 @@
 #include "LibCrypto.h"
 
-#include <dlfcn.h>
-
 namespace quorvane::engine::crypto {
-
-namespace {
-
-// The soname the build was made against (OpenSSL 3 keeps its ABI within a major version).
-constexpr const char* kSoname = "libcrypto.so.3";
-
-LibCrypto* load()
-{
-    void* handle = ::dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return nullptr;
-    static LibCrypto table;
-    bool complete = true;
-#define QUORVANE_CRYPTO_RESOLVE(name)                                                                                  \
-    table.name = reinterpret_cast<decltype(table.name)>(::dlsym(handle, #name));                                      \
-    complete = complete && table.name != nullptr;
-    QUORVANE_CRYPTO_FUNCTIONS(QUORVANE_CRYPTO_RESOLVE)
-#undef QUORVANE_CRYPTO_RESOLVE
-    // The library stays loaded for the life of the process, as a linked one would.
-    return complete ? &table : nullptr;
-}
-
-} // namespace
 
 const LibCrypto* libCrypto()
 {
-    static const LibCrypto* const table = load();
+    // The soname the build was made against (OpenSSL 3 keeps its ABI within a major version).
+    static const LibCrypto* const table = loadLibrary<LibCrypto>("libcrypto.so.3", [](void* handle, LibCrypto& table) {
+        bool complete = true;
+        QUORVANE_CRYPTO_FUNCTIONS(QUORVANE_LAZY_RESOLVE)
+        return complete;
+    });
     return table;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// libcrypto, loaded the first time encryption is used rather than at start: most commands
-// never encrypt or decrypt, and mapping and relocating libcrypto costs more than all the
-// rest of a command's start-up together. The functions are called through this table,
-// typed by OpenSSL's own declarations.
+// libcrypto, loaded the first time encryption is used (see LazyLibrary.h): mapping and
+// relocating it costs more than all the rest of a command's start-up together, and most
+// commands never encrypt or decrypt.
+
+#include "LazyLibrary.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
@@ -36,9 +37,7 @@ struct LibCrypto {
     X(OSSL_PARAM_construct_utf8_string)                                                                                \
     X(PKCS5_PBKDF2_HMAC)                                                                                               \
     X(RAND_bytes)
-#define QUORVANE_CRYPTO_MEMBER(name) decltype(&::name) name = nullptr;
-    QUORVANE_CRYPTO_FUNCTIONS(QUORVANE_CRYPTO_MEMBER)
-#undef QUORVANE_CRYPTO_MEMBER
+    QUORVANE_CRYPTO_FUNCTIONS(QUORVANE_LAZY_MEMBER)
 };
 
 // The table, loading libcrypto on the first call (thread-safe); null when it cannot be

@@ -35,20 +35,22 @@ TEST_F(ReadCommands, ListPrintsOneTabSeparatedLinePerEntry)
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 2);
 }
 
-// libcrypto is loaded only by a command that encrypts or decrypts: the others start
-// without it.
-TEST_F(ReadCommands, LibcryptoIsLoadedOnlyWhenEncryptionIsUsed)
+// The crypto library and the codecs of the rarer methods are loaded only by a command
+// that needs them: the others start without them.
+TEST_F(ReadCommands, LibrariesAreLoadedOnlyWhenNeeded)
 {
-    const auto loadsLibcrypto = [](const std::string& args) {
-        const CommandResult r = run("LD_DEBUG=files " + cli(args) + " 2>&1 | grep -c 'file=libcrypto.so'");
+    const auto loads = [](const std::string& library, const std::string& args) {
+        const CommandResult r = run("LD_DEBUG=files " + cli(args) + " 2>&1 | grep -c 'file=" + library + "'");
         return r.output != "0\n";
     };
-    EXPECT_FALSE(loadsLibcrypto("list " + shellQuote(archive.string())));
-    EXPECT_FALSE(loadsLibcrypto("test " + shellQuote(archive.string())));
+    for (const char* library : {"libcrypto.so", "libbz2.so", "liblzma.so", "libzstd.so"}) {
+        EXPECT_FALSE(loads(library, "list " + shellQuote(archive.string()))) << library;
+        EXPECT_FALSE(loads(library, "test " + shellQuote(archive.string()))) << library;
+    }
     const fs::path sealed = work / "sealed.zip";
-    EXPECT_TRUE(loadsLibcrypto("add --password secret " + shellQuote(sealed.string()) + " " +
-                               shellQuote((work / "src" / "two.txt").string())));
-    EXPECT_TRUE(loadsLibcrypto("test --password secret " + shellQuote(sealed.string())));
+    EXPECT_TRUE(loads("libcrypto.so", "add --password secret " + shellQuote(sealed.string()) + " " +
+                                          shellQuote((work / "src" / "two.txt").string())));
+    EXPECT_TRUE(loads("libcrypto.so", "test --password secret " + shellQuote(sealed.string())));
     EXPECT_EQ(run(cli("test --password secret " + shellQuote(sealed.string()))).exitCode, 0);
 }
 
