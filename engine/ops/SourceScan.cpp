@@ -3,11 +3,15 @@
 #include "ZipTypes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unordered_set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvane::engine::ops {
@@ -57,9 +61,24 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+struct Name {
+    std::string name;
+    unsigned char type;   // d_type: DT_DIR, DT_REG, DT_LNK, DT_UNKNOWN...
+};
+
+struct Found {
+    std::string path;
+    struct stat st;
+};
+
 class Scanner {
 public:
-    Scanner(const ScanOptions& options, ScanResult& result) : m_options(options), m_result(result) {}
+    // With `collect`, files found are only listed there (for another scanner to take in
+    // order) and problems go to `result`.
+    Scanner(const ScanOptions& options, ScanResult& result, std::vector<Found>* collect = nullptr)
+        : m_options(options), m_result(result), m_collect(collect)
+    {
+    }
 
     void named(const std::string& name)
     {
@@ -72,13 +91,21 @@ public:
         }
         if (S_ISDIR(st.st_mode)) {
             if (m_options.recurse)
-                descend(name);
+                descendInParallel(name);
             return;
         }
         take(name, st);
     }
 
-private:
+    void take(const std::string& path, const struct stat& st)
+    {
+        if (m_collect) {
+            m_collect->push_back({path, st});
+            return;
+        }
+        finish(path, st);
+    }
+
     // Walks `folder` (opened as `name` inside the folder `parent`, which is kept open
     // while its subfolders are walked, so that each file is looked up by its own name
     // instead of its whole path). Folders deeper than kMaxOpenDepth are opened by path,
@@ -90,6 +117,90 @@ private:
             parent = AT_FDCWD;
             name = nullptr;
         }
+        std::vector<Name> names;
+        DIR* dir = openFolder(folder, parent, name, names);
+        if (!dir)
+            return;
+        const int here = ::dirfd(dir);
+        const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+        for (const Name& n : names)
+            visit(here, n, prefix + n.name, depth);
+        ::closedir(dir);
+    }
+
+private:
+    // The top folder of a walk: its subfolders are walked on threads of their own, each
+    // into its own list, and the lists are taken in the folder's order, so the result is
+    // the one a single walk gives. A walk of folders not in the cache mostly waits for the
+    // disk, and several walks keep it busy.
+    void descendInParallel(const std::string& folder)
+    {
+        std::vector<Name> names;
+        DIR* dir = openFolder(folder, AT_FDCWD, nullptr, names);
+        if (!dir)
+            return;
+        const int here = ::dirfd(dir);
+        const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+        struct Walk {
+            std::size_t child;
+            ScanResult problems;
+            std::vector<Found> files;
+        };
+        std::vector<Walk> walks;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i].type == DT_DIR)
+                walks.push_back({i, {}, {}});
+        const unsigned threads = std::min<unsigned>(4, std::max(2u, std::thread::hardware_concurrency()));
+        if (walks.size() >= 2) {
+            std::atomic<std::size_t> next{0};
+            std::exception_ptr failure;   // the first (an allocation failing), thrown here
+            std::mutex failureMutex;
+            auto work = [&] {
+                try {
+                    for (std::size_t w; (w = next.fetch_add(1)) < walks.size();) {
+                        Walk& walk = walks[w];
+                        const Name& n = names[walk.child];
+                        Scanner(m_options, walk.problems, &walk.files).descend(prefix + n.name, here, n.name.c_str(), 1);
+                    }
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(failureMutex);
+                    if (!failure)
+                        failure = std::current_exception();
+                    next = walks.size();
+                }
+            };
+            std::vector<std::thread> pool;
+            for (unsigned t = 1; t < std::min<std::size_t>(threads, walks.size()); ++t)
+                pool.emplace_back(work);
+            work();
+            for (std::thread& t : pool)
+                t.join();
+            if (failure) {
+                ::closedir(dir);
+                std::rethrow_exception(failure);
+            }
+        } else {
+            walks.clear();
+        }
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (w < walks.size() && walks[w].child == i) {
+                for (const Found& f : walks[w].files)
+                    take(f.path, f.st);
+                for (ScanProblem& problem : walks[w].problems.problems)
+                    m_result.problems.push_back(std::move(problem));
+                ++w;
+                continue;
+            }
+            visit(here, names[i], prefix + names[i].name, 0);
+        }
+        ::closedir(dir);
+    }
+
+    // Opens a folder and reads its names, sorted, without "." and ".." (and without hidden
+    // names unless they are asked for). Null, with the problem noted, when it cannot be read.
+    DIR* openFolder(const std::string& folder, int parent, const char* name, std::vector<Name>& names)
+    {
         // Below the folders named by the caller, a link is never followed into.
         const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (name ? O_NOFOLLOW : 0);
         const int fd = ::openat(parent, name ? name : folder.c_str(), flags);
@@ -99,15 +210,10 @@ private:
             if (fd >= 0)
                 ::close(fd);
             if (name && err == ENOENT)
-                return;   // gone since its parent was read
+                return nullptr;   // gone since its parent was read
             m_result.problems.push_back({folder, zsrCannotOpen});
-            return;
+            return nullptr;
         }
-        struct Name {
-            std::string name;
-            unsigned char type;
-        };
-        std::vector<Name> names;
         while (const dirent* d = ::readdir(dir)) {
             const char* n = d->d_name;
             if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -117,38 +223,38 @@ private:
             names.push_back({n, d->d_type});
         }
         std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) { return a.name < b.name; });
-        const int here = ::dirfd(dir);
-        const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-        for (const auto& n : names) {
-            const std::string path = prefix + n.name;
-            if (n.type == DT_DIR) {
-                descend(path, here, n.name.c_str(), depth + 1);
-                continue;
-            }
-            struct stat lst {};
-            if (::fstatat(here, n.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;   // gone since the folder was read
-            if (S_ISDIR(lst.st_mode)) {
-                descend(path, here, n.name.c_str(), depth + 1);
-                continue;
-            }
-            if (!S_ISLNK(lst.st_mode)) {
-                take(path, lst);
-                continue;
-            }
-            struct stat st {};
-            if (::fstatat(here, n.name.c_str(), &st, 0) != 0) {
-                m_result.problems.push_back({path, static_cast<uint8_t>(errno == ENOENT ? zsrNotFound : zsrCannotOpen)});
-                continue;
-            }
-            if (S_ISDIR(st.st_mode))
-                continue;   // a link to a folder: not followed, so no loops
-            take(path, st);
-        }
-        ::closedir(dir);
+        return dir;
     }
 
-    void take(const std::string& path, const struct stat& st)
+    // One name met in the folder open as `here`.
+    void visit(int here, const Name& n, const std::string& path, std::size_t depth)
+    {
+        if (n.type == DT_DIR) {
+            descend(path, here, n.name.c_str(), depth + 1);
+            return;
+        }
+        struct stat lst {};
+        if (::fstatat(here, n.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0)
+            return;   // gone since the folder was read
+        if (S_ISDIR(lst.st_mode)) {
+            descend(path, here, n.name.c_str(), depth + 1);
+            return;
+        }
+        if (!S_ISLNK(lst.st_mode)) {
+            take(path, lst);
+            return;
+        }
+        struct stat st {};
+        if (::fstatat(here, n.name.c_str(), &st, 0) != 0) {
+            m_result.problems.push_back({path, static_cast<uint8_t>(errno == ENOENT ? zsrNotFound : zsrCannotOpen)});
+            return;
+        }
+        if (S_ISDIR(st.st_mode))
+            return;   // a link to a folder: not followed, so no loops
+        take(path, st);
+    }
+
+    void finish(const std::string& path, const struct stat& st)
     {
         if (!S_ISREG(st.st_mode)) {
             m_result.problems.push_back({path, zsrCannotOpen});
@@ -180,6 +286,7 @@ private:
 
     const ScanOptions& m_options;
     ScanResult& m_result;
+    std::vector<Found>* m_collect;
     struct FileIdHash {
         std::size_t operator()(const std::pair<dev_t, ino_t>& id) const
         {

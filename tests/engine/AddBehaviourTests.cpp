@@ -166,6 +166,11 @@ TEST(AddSources, LinksInAWalkedFolder)
     const fs::path src = tmp / "src";
     writeFile(src / "b/deep/er/file.txt", "deep");
     writeFile(src / "c.txt", "c");
+    // More than one folder at the top: they are walked side by side, and what they hold
+    // must come out in the same order as from one walk.
+    writeFile(src / "a-dir/x.txt", "x");
+    writeFile(src / "z/zz.txt", "zz");
+    fs::create_symlink(tmp / "nowhere", src / "z" / "dangling-too");
     writeFile(tmp / "outside.txt", "outside");
     fs::create_symlink(tmp / "outside.txt", src / "a-link.txt");
     fs::create_directory_symlink(src / "b", src / "b-link");
@@ -179,8 +184,9 @@ TEST(AddSources, LinksInAWalkedFolder)
     std::vector<std::string> names;
     for (const auto& n : entryNames(tmp / "a.zip"))
         names.push_back(n.substr((src.string() + "/").size() - 1));
-    EXPECT_EQ(names, (std::vector<std::string>{"a-link.txt", "b/deep/er/file.txt", "c.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a-dir/x.txt", "a-link.txt", "b/deep/er/file.txt", "c.txt", "z/zz.txt"}));
     EXPECT_EQ(rec.skipReasonOf((src / "dangling").string()), 0);
+    EXPECT_EQ(rec.skipReasonOf((src / "z" / "dangling-too").string()), 0);
     const auto back = readBack(tmp / "a.zip");
     EXPECT_EQ(back.at((src / "a-link.txt").string().substr(1)).content, "outside");
 }
