@@ -102,10 +102,13 @@ bool DecodeAhead::take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t
         return false;
     outcome = m_outcomes[k];
     if (content && m_keep == Keep::Content) {
+        const bool wasFull = m_held >= kContentBudget;
         m_held -= m_contents[k].size();
         *content = std::move(m_contents[k]);
         m_contents[k].clear();
-        if (m_waitingWorkers > 0)
+        // Workers wait for room only when the budget was spent; waking them for every
+        // entry taken would cost a system call or two per entry.
+        if (wasFull && m_held < kContentBudget && m_waitingWorkers > 0)
             m_progress.notify_all();
     }
     return true;
