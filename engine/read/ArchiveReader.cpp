@@ -402,20 +402,19 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
         if (!directoryComplete(counted))
             return ZR_CORRUPT_DIR;
     }
-    std::size_t seen = 0;
+    bool stopped = false;
     const int rc = walkCentralDirectory([&](ZipEntry& entry) {
         if (m_layout.volumeCount == 1 && entry.diskStart == 0)
             entry.localHeaderOffset += m_layout.prefixSize;
-        ++seen;
         if (visiting)
-            return m_options.visitEntry(entry);
+            return !(stopped = !m_options.visitEntry(entry));
         m_entries.push_back(std::move(entry));
         return true;
     });
     if (rc != ZR_OK)
         return rc;
     if (visiting)
-        return seen == counted ? ZR_OK : ZR_ABORTED;
+        return stopped ? ZR_ABORTED : ZR_OK;
     return directoryComplete(m_entries.size()) ? ZR_OK : ZR_CORRUPT_DIR;
 }
 

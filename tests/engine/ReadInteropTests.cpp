@@ -245,17 +245,20 @@ TEST(ReadInterop, AbortDuringListStops)
     TempDir work;
     const fs::path archive = work / "many.zip";
     pythonZip(archive, "with zipfile.ZipFile(p, 'w') as z:\n    for i in range(100): z.writestr('f%d' % i, '')\n");
-    RecordingEngine r;
-    r.engine.ZipFileName = archive.string();
-    r.engine.OnListing = [&](TZipEngine& e, const engine::TZipFileStats& s) {
-        r.listed.push_back(s);
-        if (r.listed.size() == 10)
-            e.Abort = true;
-    };
-    EXPECT_EQ(r.engine.List(), engine::ZR_ABORTED);
-    EXPECT_EQ(r.listed.size(), 10u);
-    EXPECT_FALSE(r.engine.Abort);   // cleared again at the end
-    EXPECT_EQ(r.engine.List(), 0);  // and a left-over Abort does not carry over
+    // An Abort on the last entry still makes the listing an aborted one.
+    for (const std::size_t stopAt : {std::size_t{10}, std::size_t{100}}) {
+        RecordingEngine r;
+        r.engine.ZipFileName = archive.string();
+        r.engine.OnListing = [&](TZipEngine& e, const engine::TZipFileStats& s) {
+            r.listed.push_back(s);
+            if (r.listed.size() == stopAt)
+                e.Abort = true;
+        };
+        EXPECT_EQ(r.engine.List(), engine::ZR_ABORTED) << stopAt;
+        EXPECT_EQ(r.listed.size(), stopAt);
+        EXPECT_FALSE(r.engine.Abort);   // cleared again at the end
+        EXPECT_EQ(r.engine.List(), 0);  // and a left-over Abort does not carry over
+    }
 }
 
 } // namespace
