@@ -1,50 +1,115 @@
 #include "EntrySort.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace quorvane {
+
+namespace {
+
+void insertionSort(TSortItem* items, std::size_t n)
+{
+    for (std::size_t i = 1; i < n; ++i) {
+        const TSortItem item = items[i];
+        std::size_t j = i;
+        for (; j > 0 && items[j - 1].key > item.key; --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
+// One stable pass by the byte at `shift`, bucket starts in `start`.
+void scatter(const TSortItem* from, TSortItem* to, std::size_t n, int shift, std::size_t* start)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        to[start[(from[i].key >> shift) & 0xff]++] = from[i];
+}
+
+void toStarts(std::size_t* count)
+{
+    std::size_t at = 0;
+    for (int v = 0; v < 256; ++v) {
+        const std::size_t c = count[v];
+        count[v] = at;
+        at += c;
+    }
+}
+
+} // namespace
 
 void RadixSortStable(TSortItem* items, TSortItem* spare, std::size_t n)
 {
     if (n < 2)
         return;
-    if (n <= 32) {
-        // Few items: insertion sort, stable as well.
-        for (std::size_t i = 1; i < n; ++i) {
-            const TSortItem item = items[i];
-            std::size_t j = i;
-            for (; j > 0 && items[j - 1].key > item.key; --j)
-                items[j] = items[j - 1];
-            items[j] = item;
-        }
+    if (n <= 48) {
+        insertionSort(items, n);   // stable as well, and quicker for so few
         return;
-    }
-    // One pass counts all eight bytes; a byte that is the same in every key needs no pass.
-    std::size_t counts[8 * 256] = {};
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t key = items[i].key;
-        for (int b = 0; b < 8; ++b)
-            ++counts[std::size_t(b) * 256 + ((key >> (8 * b)) & 0xff)];
     }
     TSortItem* from = items;
     TSortItem* to = spare;
-    for (int b = 0; b < 8; ++b) {   // least significant byte first
-        std::size_t* const count = counts + std::size_t(b) * 256;
-        if (std::any_of(count, count + 256, [n](std::size_t c) { return c == n; }))
-            continue;
-        std::size_t at = 0;
-        for (int v = 0; v < 256; ++v) {
-            const std::size_t c = count[v];
-            count[v] = at;
-            at += c;
+    if (n >= 4096) {
+        // One pass counts all eight bytes; a byte that is the same in every key needs no pass.
+        std::size_t counts[8 * 256] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            const uint64_t key = items[i].key;
+            for (int b = 0; b < 8; ++b)
+                ++counts[std::size_t(b) * 256 + ((key >> (8 * b)) & 0xff)];
         }
-        const int shift = 8 * b;
-        for (std::size_t i = 0; i < n; ++i)
-            to[count[(from[i].key >> shift) & 0xff]++] = from[i];
-        std::swap(from, to);
+        for (int b = 0; b < 8; ++b) {   // least significant byte first
+            std::size_t* const count = counts + std::size_t(b) * 256;
+            if (std::any_of(count, count + 256, [n](std::size_t c) { return c == n; }))
+                continue;
+            toStarts(count);
+            scatter(from, to, n, 8 * b, count);
+            std::swap(from, to);
+        }
+    } else {
+        // Few items: find the bytes that differ first, then count only those.
+        uint64_t differ = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            differ |= items[i].key ^ items[0].key;
+        for (int b = 0; b < 8; ++b) {
+            const int shift = 8 * b;
+            if (((differ >> shift) & 0xff) == 0)
+                continue;
+            std::size_t count[256] = {};
+            for (std::size_t i = 0; i < n; ++i)
+                ++count[(from[i].key >> shift) & 0xff];
+            toStarts(count);
+            scatter(from, to, n, shift, count);
+            std::swap(from, to);
+        }
     }
     if (from != items)
         std::copy(from, from + n, items);
+}
+
+void RadixSortStable(std::vector<TSortItem>& items, std::vector<TSortItem>& spare)
+{
+    const std::size_t n = items.size();
+    if (n < kTwoThreadsFrom) {
+        RadixSortStable(items.data(), spare.data(), n);
+        return;
+    }
+    const std::size_t half = n / 2;
+    RunBoth([&] { RadixSortStable(items.data(), spare.data(), half); },
+            [&] { RadixSortStable(items.data() + half, spare.data() + half, n - half); }, true);
+    // Equal keys: the first half's items first, so the merge keeps their order.
+    std::merge(items.begin(), items.begin() + std::ptrdiff_t(half), items.begin() + std::ptrdiff_t(half), items.end(),
+               spare.begin(), [](const TSortItem& a, const TSortItem& b) { return a.key < b.key; });
+    items.swap(spare);
+}
+
+void RunBoth(const std::function<void()>& first, const std::function<void()>& second, bool together)
+{
+    if (!together) {
+        first();
+        second();
+        return;
+    }
+    std::thread other(first);
+    second();
+    other.join();
 }
 
 } // namespace quorvane

@@ -1,13 +1,14 @@
 #pragma once
 // Stable sorts of the entry list's rows for a million rows in a fraction of a second:
 // every row gets a 64-bit key once (a number, or eight bytes of its text) and the keys
-// are sorted by their bytes (radix sort), so no two rows are ever compared one by one
-// except where their texts start alike.
+// are sorted by their bytes (radix sort), so no two rows are ever compared one by one.
+// Large lists are sorted on two threads.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,20 @@ struct TSortItem {
 
 // Sorts items[0, n) by key, keeping the order of equal keys; `spare` has room for n.
 void RadixSortStable(TSortItem* items, TSortItem* spare, std::size_t n);
+// The same for a whole vector, large ones in two halves at once that are then merged;
+// `spare` is the same size as `items`.
+void RadixSortStable(std::vector<TSortItem>& items, std::vector<TSortItem>& spare);
+
+// Runs `first` and `second`: at once, `first` on a thread of its own, when `together`;
+// else one after the other.
+void RunBoth(const std::function<void()>& first, const std::function<void()>& second, bool together);
+// Below this many rows or items a second thread does not pay.
+constexpr std::size_t kTwoThreadsFrom = 65536;
+// Runs work(begin, end) over [0, n): a large n in two halves at once.
+inline void ForBothHalves(std::size_t n, const std::function<void(std::size_t, std::size_t)>& work)
+{
+    RunBoth([&] { work(0, n / 2); }, [&] { work(n / 2, n); }, n >= kTwoThreadsFrom);
+}
 
 // Eight bytes of a text from `offset` on as one number whose order is the bytes' order;
 // bytes past the end read as 0.
@@ -40,12 +55,16 @@ template <typename NumberOf>
 void SortRowsByNumber(std::vector<uint32_t>& order, std::size_t rowCount, NumberOf number)
 {
     std::vector<uint64_t> keyOfRow(rowCount);
-    for (std::size_t r = 0; r < rowCount; ++r)
-        keyOfRow[r] = uint64_t(int64_t(number(uint32_t(r)))) ^ (uint64_t(1) << 63);   // signed order
+    ForBothHalves(rowCount, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t r = begin; r < end; ++r)
+            keyOfRow[r] = uint64_t(int64_t(number(uint32_t(r)))) ^ (uint64_t(1) << 63);   // signed order
+    });
     std::vector<TSortItem> items(order.size()), spare(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        items[i] = {keyOfRow[order[i]], order[i]};
-    RadixSortStable(items.data(), spare.data(), items.size());
+    ForBothHalves(order.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            items[i] = {keyOfRow[order[i]], order[i]};
+    });
+    RadixSortStable(items, spare);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = items[i].row;
 }
@@ -100,15 +119,19 @@ void SortRowsByText(std::vector<uint32_t>& order, std::size_t rowCount, TextOf t
 {
     std::vector<uint64_t> keyOfRow(rowCount);
     auto readKeys = [&](std::size_t offset) {
-        for (std::size_t r = 0; r < rowCount; ++r)
-            keyOfRow[r] = TextChunk(text(uint32_t(r)), offset);
+        ForBothHalves(rowCount, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t r = begin; r < end; ++r)
+                keyOfRow[r] = TextChunk(text(uint32_t(r)), offset);
+        });
     };
     readKeys(0);
     std::vector<TSortItem> items(order.size()), spare(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        items[i] = {keyOfRow[order[i]], order[i]};
-    RadixSortStable(items.data(), spare.data(), items.size());
-    std::vector<detail::TSortRange> ranges, next;
+    ForBothHalves(order.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            items[i] = {keyOfRow[order[i]], order[i]};
+    });
+    RadixSortStable(items, spare);
+    std::vector<detail::TSortRange> ranges, next, nextOfFirstHalf;
     detail::SplitRuns(items, spare, {0, items.size()}, 0, text, ranges);
     for (std::size_t offset = 8; !ranges.empty(); offset += 8) {
         std::size_t count = 0;
@@ -117,15 +140,25 @@ void SortRowsByText(std::vector<uint32_t>& order, std::size_t rowCount, TextOf t
         const bool everyRow = count >= 4096 && count >= rowCount / 32;
         if (everyRow)
             readKeys(offset);
-        next.clear();
-        for (const detail::TSortRange& range : ranges) {
-            for (std::size_t i = range.begin; i < range.end; ++i) {
-                const uint32_t r = items[i].row;
-                items[i].key = everyRow ? keyOfRow[r] : TextChunk(text(r), offset);
+        // The ranges in two shares of about as many items, one for each thread.
+        std::size_t split = 0;
+        for (std::size_t half = 0; split < ranges.size() && half < count / 2; ++split)
+            half += ranges[split].end - ranges[split].begin;
+        auto sortRanges = [&](std::size_t first, std::size_t last, std::vector<detail::TSortRange>& into) {
+            into.clear();
+            for (std::size_t k = first; k < last; ++k) {
+                const detail::TSortRange range = ranges[k];
+                for (std::size_t i = range.begin; i < range.end; ++i) {
+                    const uint32_t r = items[i].row;
+                    items[i].key = everyRow ? keyOfRow[r] : TextChunk(text(r), offset);
+                }
+                RadixSortStable(items.data() + range.begin, spare.data() + range.begin, range.end - range.begin);
+                detail::SplitRuns(items, spare, range, offset, text, into);
             }
-            RadixSortStable(items.data() + range.begin, spare.data() + range.begin, range.end - range.begin);
-            detail::SplitRuns(items, spare, range, offset, text, next);
-        }
+        };
+        RunBoth([&] { sortRanges(0, split, nextOfFirstHalf); }, [&] { sortRanges(split, ranges.size(), next); },
+                count >= kTwoThreadsFrom);
+        next.insert(next.begin(), nextOfFirstHalf.begin(), nextOfFirstHalf.end());
         ranges.swap(next);
     }
     for (std::size_t i = 0; i < order.size(); ++i)

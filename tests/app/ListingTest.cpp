@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "EntrySort.h"
 #include "StatusBar.h"
 
 #include <QAction>
@@ -129,8 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fast sorts give exactly the order of a stable sort by the row comparison, from
 // whatever order the list had before: texts that share more than their first eight
-// bytes, that begin each other or hold zero bytes, negative and very large numbers.
-TEST(EntrySortTest, AgreesWithTheRowComparison)
+// bytes, that begin each other or hold zero bytes, negative and very large numbers; a
+// list small enough for one thread and one sorted on two.
+class EntrySortTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EntrySortTest, AgreesWithTheRowComparison)
 {
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
@@ -148,7 +152,7 @@ TEST(EntrySortTest, AgreesWithTheRowComparison)
     const size_t stemCount = std::size(stems);
     TEntryListModel model;
     model.beginListing();
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < GetParam(); ++i) {
         engine::TZipFileStats s;
         s.FileName = stems[next() % stemCount] + (next() % 4 == 0 ? std::string() : std::to_string(next() % 50));
         if (next() % 3 == 0)
@@ -177,6 +181,9 @@ TEST(EntrySortTest, AgreesWithTheRowComparison)
             ASSERT_EQ(model.rowNumber(int(i)), expected[i]) << "column " << column << ", row " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EntrySortTest, ::testing::Values(3000, int(kTwoThreadsFrom) + 5000),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Rows" + std::to_string(info.param); });
 
 TEST_F(ListTest, ListingEndsSortedByTheActiveColumn)
 {
