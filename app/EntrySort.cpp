@@ -1,6 +1,7 @@
 #include "EntrySort.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace quorvane {
@@ -107,7 +108,14 @@ void RunBoth(const std::function<void()>& first, const std::function<void()>& se
         second();
         return;
     }
-    std::thread other(first);
+    std::thread other;
+    try {
+        other = std::thread(first);
+    } catch (const std::system_error&) {   // no thread to be had: one after the other
+        first();
+        second();
+        return;
+    }
     second();
     other.join();
 }
