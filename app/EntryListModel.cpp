@@ -142,6 +142,7 @@ void TEntryListModel::addRow(const engine::TZipFileStats& stats)
                                                                      : uint8_t(ecTraditional);
     m_order.push_back(uint32_t(m_rows.size()));
     m_rows.push_back(r);
+    m_commonName = m_commonPath = std::string::npos;
 }
 
 void TEntryListModel::appendRow(const engine::TZipFileStats& stats)
@@ -191,8 +192,20 @@ std::vector<uint32_t> TEntryListModel::sortedOrder(int activeColumn) const
     std::vector<uint32_t> order = m_order;
     const TEntryRow* const rows = m_rows.data();
     switch (activeColumn) {
-    case lcName: SortRowsByText(order, m_rows.size(), [this, rows](uint32_t r) { return nameOf(rows[r]); }); break;
-    case lcPath: SortRowsByText(order, m_rows.size(), [this, rows](uint32_t r) { return pathOf(rows[r]); }); break;
+    case lcName: {
+        auto name = [this, rows](uint32_t r) { return nameOf(rows[r]); };
+        if (m_commonName == std::string::npos)
+            m_commonName = CommonPrefix(m_rows.size(), name);
+        SortRowsByText(order, m_rows.size(), m_commonName, name);
+        break;
+    }
+    case lcPath: {
+        auto path = [this, rows](uint32_t r) { return pathOf(rows[r]); };
+        if (m_commonPath == std::string::npos)
+            m_commonPath = CommonPrefix(m_rows.size(), path);
+        SortRowsByText(order, m_rows.size(), m_commonPath, path);
+        break;
+    }
     case lcDate: SortRowsByNumber(order, m_rows.size(), [rows](uint32_t r) { return dayOf(rows[r].seconds); }); break;
     case lcTime:
         SortRowsByNumber(order, m_rows.size(), [rows](uint32_t r) { return secondOfDay(rows[r].seconds); });

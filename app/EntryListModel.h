@@ -132,6 +132,10 @@ private:
     std::vector<TEntryRow> m_rows;      // in the order they were added
     std::string m_text;                 // the rows' paths, one after another
     std::vector<uint32_t> m_order;      // the list: row numbers from top to bottom
+    // The bytes all names, and all paths, start with alike; unknown (npos) until the first
+    // sort by the column after the rows changed.
+    mutable size_t m_commonName = std::string::npos;
+    mutable size_t m_commonPath = std::string::npos;
     mutable QIcon m_lock;       // made when first shown
     bool m_listing = false;
 };

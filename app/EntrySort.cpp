@@ -1,6 +1,7 @@
 #include "EntrySort.h"
 
 #include <algorithm>
+#include <bit>
 #include <system_error>
 #include <thread>
 
@@ -36,6 +37,62 @@ void toStarts(std::size_t* count)
     }
 }
 
+// Keys whose bytes take few values (digits, say, ten values of a byte) need fewer passes
+// when each byte is replaced by its rank among the values it takes: the ranks of all
+// bytes, most significant first, make a shorter key of the same order. `counts` holds
+// how often each byte has each value. Sorts and returns true when that key fits in 32
+// bits; returns false otherwise, leaving the items as they were.
+bool denseSort(TSortItem* items, TSortItem* spare, std::size_t n, const std::size_t* counts)
+{
+    uint32_t rank[8][256];
+    int width[8] = {};
+    int total = 0;
+    for (int b = 0; b < 8; ++b) {
+        uint32_t used = 0;
+        for (int v = 0; v < 256; ++v) {
+            rank[b][v] = used;
+            if (counts[b * 256 + v] != 0)
+                ++used;
+        }
+        width[b] = used > 1 ? int(std::bit_width(used - 1)) : 0;
+        total += width[b];
+    }
+    if (total > 32)
+        return false;
+    constexpr int kDigitBits = 11;
+    constexpr uint32_t kDigitMask = (1u << kDigitBits) - 1;
+    const int passes = (total + kDigitBits - 1) / kDigitBits;
+    std::vector<std::size_t> count(std::size_t(passes) << kDigitBits, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t key = items[i].key;
+        uint32_t dense = 0;
+        for (int b = 7; b >= 0; --b)
+            if (width[b] != 0)
+                dense = (dense << width[b]) | rank[b][(key >> (8 * b)) & 0xff];
+        items[i].dense = dense;
+        for (int p = 0; p < passes; ++p)
+            ++count[(std::size_t(p) << kDigitBits) + ((dense >> (kDigitBits * p)) & kDigitMask)];
+    }
+    TSortItem* from = items;
+    TSortItem* to = spare;
+    for (int p = 0; p < passes; ++p) {
+        std::size_t* const start = count.data() + (std::size_t(p) << kDigitBits);
+        std::size_t at = 0;
+        for (uint32_t v = 0; v <= kDigitMask; ++v) {
+            const std::size_t c = start[v];
+            start[v] = at;
+            at += c;
+        }
+        const int shift = kDigitBits * p;
+        for (std::size_t i = 0; i < n; ++i)
+            to[start[(from[i].dense >> shift) & kDigitMask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items)
+        std::copy(from, from + n, items);
+    return true;
+}
+
 } // namespace
 
 void RadixSortStable(TSortItem* items, TSortItem* spare, std::size_t n)
@@ -56,6 +113,8 @@ void RadixSortStable(TSortItem* items, TSortItem* spare, std::size_t n)
             for (int b = 0; b < 8; ++b)
                 ++counts[std::size_t(b) * 256 + ((key >> (8 * b)) & 0xff)];
         }
+        if (denseSort(items, spare, n, counts))
+            return;
         for (int b = 0; b < 8; ++b) {   // least significant byte first
             std::size_t* const count = counts + std::size_t(b) * 256;
             if (std::any_of(count, count + 256, [n](std::size_t c) { return c == n; }))

@@ -17,6 +17,7 @@ namespace quorvane {
 struct TSortItem {
     uint64_t key;
     uint32_t row;
+    uint32_t dense = 0;   // RadixSortStable's own: the key with only the bits that differ
 };
 
 // Sorts items[0, n) by key, keeping the order of equal keys; `spare` has room for n.
@@ -114,8 +115,29 @@ void SplitRuns(std::vector<TSortItem>& items, std::vector<TSortItem>& spare, TSo
 // `text` returns a std::string_view. The texts are sorted eight bytes at a time, and
 // only the rows that agree so far are looked at again; while many do, their next eight
 // bytes are read for every row in row order, which is quicker than jumping about.
+// How many bytes every text of the rows starts with alike.
 template <typename TextOf>
-void SortRowsByText(std::vector<uint32_t>& order, std::size_t rowCount, TextOf text)
+std::size_t CommonPrefix(std::size_t rowCount, TextOf text)
+{
+    if (rowCount == 0)
+        return 0;
+    const std::string_view first = text(0);
+    std::size_t common = first.size();
+    for (std::size_t r = 1; r < rowCount && common > 0; ++r) {
+        const std::string_view t = text(uint32_t(r));
+        std::size_t i = 0;
+        const std::size_t limit = std::min(common, t.size());
+        while (i < limit && t[i] == first[i])
+            ++i;
+        common = i;
+    }
+    return common;
+}
+
+// `commonPrefix`: a number of bytes every text starts with alike (CommonPrefix), which
+// the sort need not look at.
+template <typename TextOf>
+void SortRowsByText(std::vector<uint32_t>& order, std::size_t rowCount, std::size_t commonPrefix, TextOf text)
 {
     std::vector<uint64_t> keyOfRow(rowCount);
     auto readKeys = [&](std::size_t offset) {
@@ -124,7 +146,7 @@ void SortRowsByText(std::vector<uint32_t>& order, std::size_t rowCount, TextOf t
                 keyOfRow[r] = TextChunk(text(uint32_t(r)), offset);
         });
     };
-    readKeys(0);
+    readKeys(commonPrefix);
     std::vector<TSortItem> items(order.size()), spare(order.size());
     ForBothHalves(order.size(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
@@ -132,8 +154,8 @@ void SortRowsByText(std::vector<uint32_t>& order, std::size_t rowCount, TextOf t
     });
     RadixSortStable(items, spare);
     std::vector<detail::TSortRange> ranges, next, nextOfFirstHalf;
-    detail::SplitRuns(items, spare, {0, items.size()}, 0, text, ranges);
-    for (std::size_t offset = 8; !ranges.empty(); offset += 8) {
+    detail::SplitRuns(items, spare, {0, items.size()}, commonPrefix, text, ranges);
+    for (std::size_t offset = commonPrefix + 8; !ranges.empty(); offset += 8) {
         std::size_t count = 0;
         for (const detail::TSortRange& range : ranges)
             count += range.end - range.begin;

@@ -131,8 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The fast sorts give exactly the order of a stable sort by the row comparison, from
 // whatever order the list had before: texts that share more than their first eight
 // bytes, that begin each other or hold zero bytes, negative and very large numbers; a
-// list small enough for one thread and one sorted on two.
-class EntrySortTest : public ::testing::TestWithParam<int> {};
+// list small enough for one thread and one sorted on two; paths that all start alike.
+struct SortRowsCase {
+    int rows;
+    std::string prefix;   // put before every path
+    const char* label;
+};
+
+class EntrySortTest : public ::testing::TestWithParam<SortRowsCase> {};
 
 TEST_P(EntrySortTest, AgreesWithTheRowComparison)
 {
@@ -152,11 +158,12 @@ TEST_P(EntrySortTest, AgreesWithTheRowComparison)
     const size_t stemCount = std::size(stems);
     TEntryListModel model;
     model.beginListing();
-    for (int i = 0; i < GetParam(); ++i) {
+    for (int i = 0; i < GetParam().rows; ++i) {
         engine::TZipFileStats s;
         s.FileName = stems[next() % stemCount] + (next() % 4 == 0 ? std::string() : std::to_string(next() % 50));
         if (next() % 3 == 0)
             s.FileName = "d/" + s.FileName;
+        s.FileName = GetParam().prefix + s.FileName;
         s.UncompressedSize = int64_t(next() % 100) - 10;
         s.CompressedSize = (int64_t(next() % 100) << 30) * (next() % 7 == 0 ? 1 << 20 : 1);
         s.CompressionRatio = uint8_t(next() % 101);
@@ -182,8 +189,49 @@ TEST_P(EntrySortTest, AgreesWithTheRowComparison)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, EntrySortTest, ::testing::Values(3000, int(kTwoThreadsFrom) + 5000),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Rows" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Rows, EntrySortTest,
+                         ::testing::Values(SortRowsCase{3000, "", "OneThread"},
+                                           SortRowsCase{3000, "top folder/", "OneThreadCommonStart"},
+                                           SortRowsCase{int(kTwoThreadsFrom) + 5000, "", "TwoThreads"},
+                                           SortRowsCase{int(kTwoThreadsFrom) + 5000, "top/", "TwoThreadsCommonStart"}),
+                         [](const ::testing::TestParamInfo<SortRowsCase>& info) { return info.param.label; });
+
+// The radix sort against std::stable_sort, for keys whose bytes take few values (sorted
+// by their ranks), keys that take many (sorted byte by byte), and lists short and long.
+struct RadixCase {
+    const char* label;
+    std::size_t count;
+    uint64_t (*key)(uint32_t random);
+};
+
+class RadixSortTest : public ::testing::TestWithParam<RadixCase> {};
+
+TEST_P(RadixSortTest, SortsAsAStableSortDoes)
+{
+    uint32_t seed = 11;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+    std::vector<TSortItem> items(GetParam().count), spare(GetParam().count);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = {GetParam().key(next()) ^ (uint64_t(GetParam().key(next())) << 32), uint32_t(i)};
+    std::vector<TSortItem> expected = items;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TSortItem& a, const TSortItem& b) { return a.key < b.key; });
+    RadixSortStable(items.data(), spare.data(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(items[i].key, expected[i].key) << i;
+        ASSERT_EQ(items[i].row, expected[i].row) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RadixSortTest,
+    ::testing::Values(RadixCase{"DigitsShort", 40, [](uint32_t r) { return uint64_t(0x30303030u | (r & 0x07070707u)); }},
+                      RadixCase{"DigitsMiddle", 3000, [](uint32_t r) { return uint64_t(0x30303030u | (r & 0x07070707u)); }},
+                      RadixCase{"DigitsLong", 50000, [](uint32_t r) { return uint64_t(0x30303030u | (r & 0x07070707u)); }},
+                      RadixCase{"EveryBitLong", 50000, [](uint32_t r) { return uint64_t(r) * 2654435761u; }},
+                      RadixCase{"EveryBitMiddle", 3000, [](uint32_t r) { return uint64_t(r) * 2654435761u; }},
+                      RadixCase{"FewValuesLong", 50000, [](uint32_t r) { return uint64_t(r % 5) << 40; }}),
+    [](const ::testing::TestParamInfo<RadixCase>& info) { return info.param.label; });
 
 TEST_F(ListTest, ListingEndsSortedByTheActiveColumn)
 {
