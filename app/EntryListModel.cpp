@@ -228,6 +228,8 @@ void TEntryListModel::clear()
     m_order.clear();
     m_order.shrink_to_fit();
     m_visible.clear();
+    m_kept.clear();
+    m_kept.shrink_to_fit();
     m_pathIndex.clear();
     endResetModel();
 }
@@ -325,16 +327,16 @@ void TEntryListModel::keepInListOrder(const std::vector<uint32_t>& kept)
 
 void TEntryListModel::refilter()
 {
-    std::vector<uint32_t> kept;
+    m_kept.clear();
     if (!m_filter.asciiLower().isEmpty()) {
         prepareFilter();
-        m_pathIndex.find(m_filter.asciiLower(), kept);
+        m_pathIndex.find(m_filter.asciiLower(), m_kept);
     } else {
         for (size_t i = 0; i < m_rows.size(); ++i)
             if (m_filter.matches(pathOf(m_rows[i])))
-                kept.push_back(uint32_t(i));
+                m_kept.push_back(uint32_t(i));
     }
-    keepInListOrder(kept);
+    keepInListOrder(m_kept);
 }
 
 void TEntryListModel::setFilterText(const QString& text)
@@ -350,6 +352,8 @@ void TEntryListModel::setFilterText(const QString& text)
         m_filtered = false;
         m_visible.clear();
         m_visible.shrink_to_fit();
+        m_kept.clear();
+        m_kept.shrink_to_fit();
         m_pathIndex.clear();
     } else if (m_filtered && next.narrows(m_filter)) {
         // Typing on only takes rows away: look at the kept ones alone.
@@ -358,9 +362,8 @@ void TEntryListModel::setFilterText(const QString& text)
             if (m_visible.size() * 8 < m_rows.size())
                 m_pathIndex.narrow(next.asciiLower(), m_visible);
             else {
-                std::vector<uint32_t> kept;
-                m_pathIndex.find(next.asciiLower(), kept);
-                keepInListOrder(kept);
+                m_pathIndex.find(next.asciiLower(), m_kept);
+                keepInListOrder(m_kept);
             }
         } else {
             size_t kept = 0;

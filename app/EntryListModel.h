@@ -125,6 +125,7 @@ private:
     void keepInListOrder(const std::vector<uint32_t>& kept);
 
     std::vector<uint32_t> m_visible;   // while filtered: the kept rows, in list order
+    std::vector<uint32_t> m_kept;      // while filtered: room for the rows a search finds
     TEntryFilter m_filter;
     TPathIndex m_pathIndex;             // for the filter: every path, folded, in row order
     bool m_filtered = false;
