@@ -44,7 +44,7 @@ private:
 // filter scans it at memory speed instead of visiting a million separate strings.
 class TPathIndex {
 public:
-    // Takes the paths in row order (`path(i)` for i below count: a QByteArray or a
+    // Takes the paths in list order (`path(i)` for i below count: a QByteArray or a
     // std::string_view).
     template <typename PathOf>
     void build(std::size_t count, PathOf path)

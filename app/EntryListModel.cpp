@@ -157,7 +157,7 @@ void TEntryListModel::appendRow(const engine::TZipFileStats& stats)
         beginInsertRows({}, at, at);
     addRow(stats);
     if (shown && m_filtered)
-        m_visible.push_back(m_order.back());
+        m_visible.push_back(uint32_t(m_order.size() - 1));
     if (shown)
         endInsertRows();
 }
@@ -228,8 +228,6 @@ void TEntryListModel::clear()
     m_order.clear();
     m_order.shrink_to_fit();
     m_visible.clear();
-    m_kept.clear();
-    m_kept.shrink_to_fit();
     m_pathIndex.clear();
     endResetModel();
 }
@@ -245,18 +243,25 @@ void TEntryListModel::sortRows(int activeColumn)
     rowsOf.reserve(size_t(from.size()));
     for (const QModelIndex& index : from)
         rowsOf.push_back(index.isValid() ? uint32_t(rowAt(index.row())) : 0);
-    m_order = sortedOrder(activeColumn);
+    std::vector<bool> kept;   // while filtered: the rows the filter keeps
     if (m_filtered) {
-        std::vector<uint32_t> kept = m_visible;
-        std::sort(kept.begin(), kept.end());
-        keepInListOrder(kept);
+        kept.assign(m_rows.size(), false);
+        for (uint32_t at : m_visible)
+            kept[m_order[at]] = true;
+    }
+    m_order = sortedOrder(activeColumn);
+    m_pathIndex.clear();   // in list order: made again when the filter next needs it
+    if (m_filtered) {
+        m_visible.clear();
+        for (size_t at = 0; at < m_order.size(); ++at)
+            if (kept[m_order[at]])
+                m_visible.push_back(uint32_t(at));
     }
     if (!from.isEmpty()) {
         // Where each row is shown now.
-        const std::vector<uint32_t>& shown = m_filtered ? m_visible : m_order;
         std::vector<uint32_t> viewRowOf(m_rows.size(), 0);
-        for (size_t i = 0; i < shown.size(); ++i)
-            viewRowOf[shown[i]] = uint32_t(i);
+        for (int v = 0; v < rowCount(); ++v)
+            viewRowOf[rowAt(v)] = uint32_t(v);
         QModelIndexList to;
         to.reserve(from.size());
         for (qsizetype i = 0; i < from.size(); ++i)
@@ -306,37 +311,20 @@ QString TEntryListModel::pathText(int row) const
 void TEntryListModel::prepareFilter()
 {
     if (!m_listing && !m_pathIndex.built(m_rows.size()))
-        m_pathIndex.build(m_rows.size(), [this](size_t i) { return pathOf(m_rows[i]); });
-}
-
-void TEntryListModel::keepInListOrder(const std::vector<uint32_t>& kept)
-{
-    m_visible.clear();
-    if (kept.size() == m_rows.size()) {
-        m_visible = m_order;
-        return;
-    }
-    std::vector<bool> keep(m_rows.size(), false);
-    for (uint32_t r : kept)
-        keep[r] = true;
-    m_visible.reserve(kept.size());
-    for (uint32_t r : m_order)
-        if (keep[r])
-            m_visible.push_back(r);
+        m_pathIndex.build(m_rows.size(), [this](size_t at) { return pathOf(m_rows[m_order[at]]); });
 }
 
 void TEntryListModel::refilter()
 {
-    m_kept.clear();
     if (!m_filter.asciiLower().isEmpty()) {
         prepareFilter();
-        m_pathIndex.find(m_filter.asciiLower(), m_kept);
-    } else {
-        for (size_t i = 0; i < m_rows.size(); ++i)
-            if (m_filter.matches(pathOf(m_rows[i])))
-                m_kept.push_back(uint32_t(i));
+        m_pathIndex.find(m_filter.asciiLower(), m_visible);
+        return;
     }
-    keepInListOrder(m_kept);
+    m_visible.clear();
+    for (size_t at = 0; at < m_order.size(); ++at)
+        if (m_filter.matches(pathOf(m_rows[m_order[at]])))
+            m_visible.push_back(uint32_t(at));
 }
 
 void TEntryListModel::setFilterText(const QString& text)
@@ -352,8 +340,6 @@ void TEntryListModel::setFilterText(const QString& text)
         m_filtered = false;
         m_visible.clear();
         m_visible.shrink_to_fit();
-        m_kept.clear();
-        m_kept.shrink_to_fit();
         m_pathIndex.clear();
     } else if (m_filtered && next.narrows(m_filter)) {
         // Typing on only takes rows away: look at the kept ones alone.
@@ -361,15 +347,13 @@ void TEntryListModel::setFilterText(const QString& text)
             // Few rows left: test those; many: one pass over the whole index is quicker.
             if (m_visible.size() * 8 < m_rows.size())
                 m_pathIndex.narrow(next.asciiLower(), m_visible);
-            else {
-                m_pathIndex.find(next.asciiLower(), m_kept);
-                keepInListOrder(m_kept);
-            }
+            else
+                m_pathIndex.find(next.asciiLower(), m_visible);
         } else {
             size_t kept = 0;
-            for (uint32_t i : m_visible)
-                if (next.matches(pathOf(m_rows[i])))
-                    m_visible[kept++] = i;
+            for (uint32_t at : m_visible)
+                if (next.matches(pathOf(m_rows[m_order[at]])))
+                    m_visible[kept++] = at;
             m_visible.resize(kept);
         }
     } else {

@@ -119,15 +119,15 @@ private:
         return {m_text.data() + r.pathStart + r.nameStart, size_t(r.pathSize - r.nameStart)};
     }
     void addRow(const engine::TZipFileStats& stats);
-    size_t rowAt(int viewRow) const { return m_filtered ? m_visible[size_t(viewRow)] : m_order[size_t(viewRow)]; }
+    size_t rowAt(int viewRow) const
+    {
+        return m_order[m_filtered ? m_visible[size_t(viewRow)] : size_t(viewRow)];
+    }
     void refilter();   // m_visible from every row
-    // m_visible: the rows of `kept` (ascending row numbers) in list order.
-    void keepInListOrder(const std::vector<uint32_t>& kept);
 
-    std::vector<uint32_t> m_visible;   // while filtered: the kept rows, in list order
-    std::vector<uint32_t> m_kept;      // while filtered: room for the rows a search finds
+    std::vector<uint32_t> m_visible;   // while filtered: the places in the list of the kept rows, ascending
     TEntryFilter m_filter;
-    TPathIndex m_pathIndex;             // for the filter: every path, folded, in row order
+    TPathIndex m_pathIndex;             // while filtered: every path, folded, in list order
     bool m_filtered = false;
 
     std::vector<TEntryRow> m_rows;      // in the order they were added
