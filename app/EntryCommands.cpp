@@ -196,7 +196,7 @@ void TMainFormFm::ExtractFiles(const QString& folder)
     if (MainXz.FilesToProcess.empty() && ListModel->filtered()) {
         // The quick filter is on: every entry means every row it keeps.
         for (int r = 0; r < ListModel->rowCount(); ++r)
-            MainXz.FilesToProcess.push_back(ListModel->row(r).path.toStdString());
+            MainXz.FilesToProcess.emplace_back(ListModel->path(r));
         if (MainXz.FilesToProcess.empty())
             return;
     }

@@ -33,13 +33,13 @@ TEntryFilter::TEntryFilter(const QString& text) : m_text(text), m_folded(text.to
     }
 }
 
-bool TEntryFilter::matches(const QByteArray& utf8Path) const
+bool TEntryFilter::matches(std::string_view utf8Path) const
 {
     if (m_text.isEmpty())
         return true;
     if (!m_ascii)
-        return QString::fromUtf8(utf8Path).toCaseFolded().contains(m_folded);
-    const auto* hay = reinterpret_cast<const unsigned char*>(utf8Path.constData());
+        return QString::fromUtf8(utf8Path.data(), qsizetype(utf8Path.size())).toCaseFolded().contains(m_folded);
+    const auto* hay = reinterpret_cast<const unsigned char*>(utf8Path.data());
     const std::size_t n = static_cast<std::size_t>(utf8Path.size());
     const std::size_t m = static_cast<std::size_t>(m_asciiLower.size());
     if (m > n)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -19,7 +20,11 @@ public:
 
     bool empty() const { return m_text.isEmpty(); }
     const QString& text() const { return m_text; }
-    bool matches(const QByteArray& utf8Path) const;
+    bool matches(std::string_view utf8Path) const;
+    bool matches(const QByteArray& utf8Path) const
+    {
+        return matches(std::string_view(utf8Path.constData(), std::size_t(utf8Path.size())));
+    }
     // True when every path this filter keeps is also kept by `wider` (it contains the
     // wider filter's text), so only the rows kept now need to be looked at again.
     bool narrows(const TEntryFilter& wider) const;
@@ -39,7 +44,8 @@ private:
 // filter scans it at memory speed instead of visiting a million separate strings.
 class TPathIndex {
 public:
-    // Takes the paths in list order (`path(i)` for i below count).
+    // Takes the paths in list order (`path(i)` for i below count: a QByteArray or a
+    // std::string_view).
     template <typename PathOf>
     void build(std::size_t count, PathOf path)
     {
@@ -47,8 +53,8 @@ public:
         m_starts.assign(1, 0);
         m_starts.reserve(count + 1);
         for (std::size_t i = 0; i < count; ++i) {
-            const QByteArray& p = path(i);
-            append(p.constData(), std::size_t(p.size()));
+            const auto& p = path(i);
+            append(p.data(), std::size_t(p.size()));
             m_starts.push_back(m_text.size());
         }
     }

@@ -1,6 +1,7 @@
 #include "EntryListModel.h"
 
 #include "EntryMarks.h"
+#include "EntrySort.h"
 #include "LocaleFormats.h"
 
 #include <QDate>
@@ -30,16 +31,6 @@ int64_t dayOf(int64_t seconds)
 int64_t secondOfDay(int64_t seconds)
 {
     return seconds - dayOf(seconds) * kSecondsPerDay;
-}
-
-std::string_view nameView(const TEntryRow& r)
-{
-    return {r.path.constData() + r.nameStart, size_t(r.path.size()) - r.nameStart};
-}
-
-std::string_view pathView(const TEntryRow& r)
-{
-    return {r.path.constData(), size_t(r.path.size())};
 }
 
 template <typename T>
@@ -134,10 +125,12 @@ QVariant TEntryListModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-TEntryRow TEntryListModel::makeRow(const engine::TZipFileStats& stats)
+void TEntryListModel::addRow(const engine::TZipFileStats& stats)
 {
     TEntryRow r;
-    r.path = QByteArray(stats.FileName.data(), qsizetype(stats.FileName.size()));
+    r.pathStart = m_text.size();
+    r.pathSize = uint32_t(stats.FileName.size());
+    m_text.append(stats.FileName);
     const auto slash = stats.FileName.rfind('/');
     r.nameStart = slash == std::string::npos ? 0 : uint32_t(slash + 1);
     r.seconds = std::llround(stats.DateTime * double(kSecondsPerDay));
@@ -147,26 +140,26 @@ TEntryRow TEntryListModel::makeRow(const engine::TZipFileStats& stats)
     if (stats.Encrypted)
         r.cipher = stats.AesStrength >= 1 && stats.AesStrength <= 3 ? uint8_t(ecAes128 + stats.AesStrength - 1)
                                                                      : uint8_t(ecTraditional);
-    return r;
+    m_order.push_back(uint32_t(m_rows.size()));
+    m_rows.push_back(r);
+    m_commonName = m_commonPath = std::string::npos;
 }
 
 void TEntryListModel::appendRow(const engine::TZipFileStats& stats)
 {
     if (m_listing) {
-        m_rows.push_back(makeRow(stats));
+        addRow(stats);
         return;
     }
-    TEntryRow r = makeRow(stats);
-    if (m_filtered && !m_filter.matches(r.path)) {
-        m_rows.push_back(std::move(r));
-        return;
-    }
+    const bool shown = !m_filtered || m_filter.matches(stats.FileName);
     const int at = rowCount();
-    beginInsertRows({}, at, at);
-    if (m_filtered)
-        m_visible.push_back(uint32_t(m_rows.size()));
-    m_rows.push_back(std::move(r));
-    endInsertRows();
+    if (shown)
+        beginInsertRows({}, at, at);
+    addRow(stats);
+    if (shown && m_filtered)
+        m_visible.push_back(uint32_t(m_order.size() - 1));
+    if (shown)
+        endInsertRows();
 }
 
 void TEntryListModel::beginListing(size_t expectedRows)
@@ -174,6 +167,7 @@ void TEntryListModel::beginListing(size_t expectedRows)
     beginResetModel();
     m_listing = true;
     m_rows.reserve(m_rows.size() + expectedRows);
+    m_order.reserve(m_order.size() + expectedRows);
     endResetModel();
 }
 
@@ -181,8 +175,12 @@ void TEntryListModel::endListing(int activeColumn)
 {
     beginResetModel();
     m_listing = false;
+    // The buffers grew by doubling; give back what the rows do not use.
+    m_text.shrink_to_fit();
+    m_rows.shrink_to_fit();
+    m_order.shrink_to_fit();
     if (activeColumn >= 0 && activeColumn < lcColumnCount && m_rows.size() > 1)
-        applyOrder(sortedOrder(activeColumn), nullptr);
+        m_order = sortedOrder(activeColumn);
     m_pathIndex.clear();
     if (m_filtered)
         refilter();
@@ -191,65 +189,33 @@ void TEntryListModel::endListing(int activeColumn)
 
 std::vector<uint32_t> TEntryListModel::sortedOrder(int activeColumn) const
 {
-    const size_t n = m_rows.size();
-    std::vector<uint32_t> order(n);
-    if (activeColumn == lcName || activeColumn == lcPath) {
-        // The first eight bytes in one number decide most comparisons without
-        // touching the texts; a tie falls back to the whole texts.
-        const bool name = activeColumn == lcName;
-        std::vector<std::pair<uint64_t, uint32_t>> keys(n);
-        for (size_t i = 0; i < n; ++i) {
-            const std::string_view text = name ? nameView(m_rows[i]) : pathView(m_rows[i]);
-            uint64_t prefix = 0;
-            for (size_t b = 0; b < 8; ++b)
-                prefix = (prefix << 8) | (b < text.size() ? uint8_t(text[b]) : 0);
-            keys[i] = {prefix, uint32_t(i)};
-        }
-        std::sort(keys.begin(), keys.end(), [this, name](const auto& a, const auto& b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            const TEntryRow& ra = m_rows[a.second];
-            const TEntryRow& rb = m_rows[b.second];
-            const int c = name ? nameView(ra).compare(nameView(rb)) : pathView(ra).compare(pathView(rb));
-            return c != 0 ? c < 0 : a.second < b.second;
-        });
-        for (size_t i = 0; i < n; ++i)
-            order[i] = keys[i].second;
-        return order;
+    std::vector<uint32_t> order = m_order;
+    const TEntryRow* const rows = m_rows.data();
+    switch (activeColumn) {
+    case lcName: {
+        auto name = [this, rows](uint32_t r) { return nameOf(rows[r]); };
+        if (m_commonName == std::string::npos)
+            m_commonName = CommonPrefix(m_rows.size(), name);
+        SortRowsByText(order, m_rows.size(), m_commonName, name);
+        break;
     }
-    // Numbers: sorting (value, position) pairs keeps equal rows in their order.
-    std::vector<std::pair<int64_t, uint32_t>> keys(n);
-    for (size_t i = 0; i < n; ++i) {
-        const TEntryRow& r = m_rows[i];
-        int64_t key = 0;
-        switch (activeColumn) {
-        case lcDate: key = dayOf(r.seconds); break;
-        case lcTime: key = secondOfDay(r.seconds); break;
-        case lcSize: key = r.size; break;
-        case lcPacked: key = r.packed; break;
-        case lcRatio: key = r.ratio; break;
-        default: break;
-        }
-        keys[i] = {key, uint32_t(i)};
+    case lcPath: {
+        auto path = [this, rows](uint32_t r) { return pathOf(rows[r]); };
+        if (m_commonPath == std::string::npos)
+            m_commonPath = CommonPrefix(m_rows.size(), path);
+        SortRowsByText(order, m_rows.size(), m_commonPath, path);
+        break;
     }
-    std::sort(keys.begin(), keys.end());
-    for (size_t i = 0; i < n; ++i)
-        order[i] = keys[i].second;
+    case lcDate: SortRowsByNumber(order, m_rows.size(), [rows](uint32_t r) { return dayOf(rows[r].seconds); }); break;
+    case lcTime:
+        SortRowsByNumber(order, m_rows.size(), [rows](uint32_t r) { return secondOfDay(rows[r].seconds); });
+        break;
+    case lcSize: SortRowsByNumber(order, m_rows.size(), [rows](uint32_t r) { return rows[r].size; }); break;
+    case lcPacked: SortRowsByNumber(order, m_rows.size(), [rows](uint32_t r) { return rows[r].packed; }); break;
+    case lcRatio: SortRowsByNumber(order, m_rows.size(), [rows](uint32_t r) { return int64_t(rows[r].ratio); }); break;
+    default: break;
+    }
     return order;
-}
-
-void TEntryListModel::applyOrder(const std::vector<uint32_t>& order, std::vector<int>* newPosition)
-{
-    std::vector<TEntryRow> sorted;
-    sorted.reserve(m_rows.size());
-    if (newPosition)
-        newPosition->assign(m_rows.size(), 0);
-    for (size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(m_rows[order[i]]));
-        if (newPosition)
-            (*newPosition)[order[i]] = int(i);
-    }
-    m_rows.swap(sorted);
 }
 
 void TEntryListModel::clear()
@@ -257,6 +223,10 @@ void TEntryListModel::clear()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_text.clear();
+    m_text.shrink_to_fit();
+    m_order.clear();
+    m_order.shrink_to_fit();
     m_visible.clear();
     m_pathIndex.clear();
     endResetModel();
@@ -267,39 +237,54 @@ void TEntryListModel::sortRows(int activeColumn)
     if (activeColumn < 0 || activeColumn >= lcColumnCount || m_listing || m_rows.size() < 2)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newPosition;
-    const std::vector<uint32_t> oldVisible = m_filtered ? m_visible : std::vector<uint32_t>();
-    applyOrder(sortedOrder(activeColumn), &newPosition);
-    m_pathIndex.clear();
-    if (m_filtered)
-        refilter();
-    // Where a row the view showed at `viewRow` is shown now.
-    auto moved = [&](int viewRow) {
-        if (!m_filtered)
-            return newPosition[size_t(viewRow)];
-        const uint32_t now = uint32_t(newPosition[oldVisible[size_t(viewRow)]]);
-        return int(std::lower_bound(m_visible.begin(), m_visible.end(), now) - m_visible.begin());
-    };
     const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
+    // The rows the persistent indexes (selection, current row) stand on, before the sort.
+    std::vector<uint32_t> rowsOf;
+    rowsOf.reserve(size_t(from.size()));
     for (const QModelIndex& index : from)
-        to.append(index.isValid() ? createIndex(moved(index.row()), index.column()) : QModelIndex());
-    changePersistentIndexList(from, to);
+        rowsOf.push_back(index.isValid() ? uint32_t(rowAt(index.row())) : 0);
+    std::vector<bool> kept;   // while filtered: the rows the filter keeps
+    if (m_filtered) {
+        kept.assign(m_rows.size(), false);
+        for (uint32_t at : m_visible)
+            kept[m_order[at]] = true;
+    }
+    m_order = sortedOrder(activeColumn);
+    m_pathIndex.clear();   // in list order: made again when the filter next needs it
+    if (m_filtered) {
+        m_visible.clear();
+        for (size_t at = 0; at < m_order.size(); ++at)
+            if (kept[m_order[at]])
+                m_visible.push_back(uint32_t(at));
+    }
+    if (!from.isEmpty()) {
+        // Where each row is shown now.
+        std::vector<uint32_t> viewRowOf(m_rows.size(), 0);
+        for (int v = 0; v < rowCount(); ++v)
+            viewRowOf[rowAt(v)] = uint32_t(v);
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (qsizetype i = 0; i < from.size(); ++i)
+            to.append(from[i].isValid() ? createIndex(int(viewRowOf[rowsOf[size_t(i)]]), from[i].column())
+                                        : QModelIndex());
+        changePersistentIndexList(from, to);
+    }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int TEntryListModel::ListViewCompare(const TEntryRow& a, const TEntryRow& b, int activeColumn, int untouched)
+int TEntryListModel::ListViewCompare(int a, int b, int activeColumn, int untouched) const
 {
+    const TEntryRow& ra = row(a);
+    const TEntryRow& rb = row(b);
     int c = 0;
     switch (activeColumn) {
-    case lcName: c = nameView(a).compare(nameView(b)); break;
-    case lcDate: return threeWay(dayOf(a.seconds), dayOf(b.seconds));
-    case lcTime: return threeWay(secondOfDay(a.seconds), secondOfDay(b.seconds));
-    case lcSize: return threeWay(a.size, b.size);
-    case lcPacked: return threeWay(a.packed, b.packed);
-    case lcRatio: return threeWay(a.ratio, b.ratio);
-    case lcPath: c = pathView(a).compare(pathView(b)); break;
+    case lcName: c = nameOf(ra).compare(nameOf(rb)); break;
+    case lcDate: return threeWay(dayOf(ra.seconds), dayOf(rb.seconds));
+    case lcTime: return threeWay(secondOfDay(ra.seconds), secondOfDay(rb.seconds));
+    case lcSize: return threeWay(ra.size, rb.size);
+    case lcPacked: return threeWay(ra.packed, rb.packed);
+    case lcRatio: return threeWay(ra.ratio, rb.ratio);
+    case lcPath: c = pathOf(ra).compare(pathOf(rb)); break;
     default: return untouched;
     }
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -319,13 +304,14 @@ QString TEntryListModel::timeText(int64_t seconds)
 
 QString TEntryListModel::pathText(int row) const
 {
-    return QString::fromUtf8(this->row(row).path);
+    const std::string_view p = path(row);
+    return QString::fromUtf8(p.data(), qsizetype(p.size()));
 }
 
 void TEntryListModel::prepareFilter()
 {
     if (!m_listing && !m_pathIndex.built(m_rows.size()))
-        m_pathIndex.build(m_rows.size(), [this](size_t i) -> const QByteArray& { return m_rows[i].path; });
+        m_pathIndex.build(m_rows.size(), [this](size_t at) { return pathOf(m_rows[m_order[at]]); });
 }
 
 void TEntryListModel::refilter()
@@ -336,9 +322,9 @@ void TEntryListModel::refilter()
         return;
     }
     m_visible.clear();
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_filter.matches(m_rows[i].path))
-            m_visible.push_back(uint32_t(i));
+    for (size_t at = 0; at < m_order.size(); ++at)
+        if (m_filter.matches(pathOf(m_rows[m_order[at]])))
+            m_visible.push_back(uint32_t(at));
 }
 
 void TEntryListModel::setFilterText(const QString& text)
@@ -365,9 +351,9 @@ void TEntryListModel::setFilterText(const QString& text)
                 m_pathIndex.find(next.asciiLower(), m_visible);
         } else {
             size_t kept = 0;
-            for (uint32_t i : m_visible)
-                if (next.matches(m_rows[i].path))
-                    m_visible[kept++] = i;
+            for (uint32_t at : m_visible)
+                if (next.matches(pathOf(m_rows[m_order[at]])))
+                    m_visible[kept++] = at;
             m_visible.resize(kept);
         }
     } else {
@@ -385,7 +371,10 @@ QString TEntryListModel::cellText(int row, int column) const
         return {};
     const TEntryRow& r = this->row(row);
     switch (column) {
-    case lcName: return QString::fromUtf8(r.path.constData() + r.nameStart, r.path.size() - r.nameStart);
+    case lcName: {
+        const std::string_view name = nameOf(r);
+        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
     case lcDate: return dateText(r.seconds);
     case lcTime: return timeText(r.seconds);
     case lcSize: return QLocale().toString(qlonglong(r.size));

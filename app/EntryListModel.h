@@ -1,17 +1,20 @@
 #pragma once
-// The rows of the entry list: one per archive entry, seven columns, kept in a plain
-// vector so that archives of a million entries list and sort in about a second.
-// Cell texts are made when a cell is shown, from the values kept per row.
+// The rows of the entry list: one per archive entry, seven columns. A row is a small
+// record of numbers; the stored names of all rows sit one after another in one buffer,
+// and the list's order is a vector of row numbers, so that a million entries take about
+// ninety bytes each and list and sort in well under a second. Cell texts are made when a
+// cell is shown, from the values kept per row.
 
 #include "EntryFilter.h"
 #include "ZipTypes.h"
 
 #include <QAbstractTableModel>
-#include <QByteArray>
 #include <QIcon>
 #include <QString>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -29,11 +32,12 @@ enum TListColumn : int {
 };
 
 struct TEntryRow {
-    QByteArray path;            // UTF-8
+    uint64_t pathStart = 0;     // where the stored name (UTF-8) starts in the model's text buffer
+    uint32_t pathSize = 0;
+    uint32_t nameStart = 0;     // where the Name column starts within the path
     int64_t seconds = 0;        // local date and time, seconds since 1899-12-30
     int64_t size = 0;
     int64_t packed = 0;
-    uint32_t nameStart = 0;     // where the Name column starts within path
     uint8_t ratio = 0;
     uint8_t cipher = 0;         // TEntryCipher
 };
@@ -58,7 +62,6 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    static TEntryRow makeRow(const engine::TZipFileStats& stats);
     // Adds a row at the end. Between beginListing and endListing rows are only
     // collected; endListing shows them all at once, sorted by activeColumn.
     void appendRow(const engine::TZipFileStats& stats);
@@ -67,20 +70,27 @@ public:
     bool listing() const { return m_listing; }
     void clear();
 
-    // Sorts every row ascending by the key (stable); a key outside 0..6 leaves the
-    // order alone. The view's selection follows its rows.
+    // Sorts every row ascending by the key (stable: rows that compare equal keep their
+    // order in the list); a key outside 0..6 leaves the order alone. The view's selection
+    // and current row follow their rows.
     void sortRows(int activeColumn);
 
-    // The row comparison: negative when a goes first, positive when b does, 0 when
-    // they are equal; for a key outside 0..6 returns `untouched`.
+    // The comparison of the rows the view shows at a and b: negative when a goes first,
+    // positive when b does, 0 when they are equal; for a key outside 0..6 returns
+    // `untouched`.
     //  - Name and Path: byte order of the UTF-8 texts, which is code-point order
     //    (upper case before lower case);
     //  - Date and Time: the calendar day and the second of the day the cells show;
     //  - Size, Packed, Ratio: the values the cells show.
-    static int ListViewCompare(const TEntryRow& a, const TEntryRow& b, int activeColumn, int untouched = 0);
+    int ListViewCompare(int a, int b, int activeColumn, int untouched = 0) const;
 
     // Rows are counted as the view shows them: only the rows the filter keeps.
     const TEntryRow& row(int index) const { return m_rows[rowAt(index)]; }
+    // The number of the row the view shows at `index`: rows are numbered in the order
+    // they were added.
+    uint32_t rowNumber(int index) const { return uint32_t(rowAt(index)); }
+    // The stored name of the row the view shows at `index` (UTF-8), as the engine takes it.
+    std::string_view path(int index) const { return pathOf(m_rows[rowAt(index)]); }
 
     // The quick filter: only rows whose path contains the text (case ignored) are
     // shown; an empty text shows every row.
@@ -97,23 +107,36 @@ public:
     static QString dateText(int64_t seconds);
     static QString timeText(int64_t seconds);
 
-    // The positions of the rows in the order sortRows gives them: the order of
-    // ListViewCompare, rows that compare equal keeping their order. Sorts compact
-    // keys rather than the rows themselves so that a million rows sort in well under
-    // a second.
+    // Every row of the list (filtered or not), as numbers in the order the rows were
+    // added, in the order sortRows(activeColumn) gives them: the order of ListViewCompare,
+    // rows that compare equal keeping their order in the list.
     std::vector<uint32_t> sortedOrder(int activeColumn) const;
 
 private:
-    void applyOrder(const std::vector<uint32_t>& order, std::vector<int>* newPosition);
-    size_t rowAt(int viewRow) const { return m_filtered ? m_visible[size_t(viewRow)] : size_t(viewRow); }
+    std::string_view pathOf(const TEntryRow& r) const { return {m_text.data() + r.pathStart, r.pathSize}; }
+    std::string_view nameOf(const TEntryRow& r) const
+    {
+        return {m_text.data() + r.pathStart + r.nameStart, size_t(r.pathSize - r.nameStart)};
+    }
+    void addRow(const engine::TZipFileStats& stats);
+    size_t rowAt(int viewRow) const
+    {
+        return m_order[m_filtered ? m_visible[size_t(viewRow)] : size_t(viewRow)];
+    }
     void refilter();   // m_visible from every row
 
-    std::vector<uint32_t> m_visible;   // while filtered: the kept rows, in list order
+    std::vector<uint32_t> m_visible;   // while filtered: the places in the list of the kept rows, ascending
     TEntryFilter m_filter;
     TPathIndex m_pathIndex;             // while filtered: every path, folded, in list order
     bool m_filtered = false;
 
-    std::vector<TEntryRow> m_rows;
+    std::vector<TEntryRow> m_rows;      // in the order they were added
+    std::string m_text;                 // the rows' paths, one after another
+    std::vector<uint32_t> m_order;      // the list: row numbers from top to bottom
+    // The bytes all names, and all paths, start with alike; unknown (npos) until the first
+    // sort by the column after the rows changed.
+    mutable size_t m_commonName = std::string::npos;
+    mutable size_t m_commonPath = std::string::npos;
     mutable QIcon m_lock;       // made when first shown
     bool m_listing = false;
 };

@@ -38,6 +38,7 @@ void TMainFormFm::RefreshListing()
     ClearListing();
     const int count = MainXz.GetEntryCount();
     ProgressBar2->setMaximum(std::max(count, 1));   // 0 would turn the bar into a busy indicator
+    ListedNotShown = 0;
     if (count > 100)
         SetStatusText(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" items..."));
     // Rows are collected without repainting and shown, sorted once, when the listing ends.
@@ -56,8 +57,16 @@ void TMainFormFm::RefreshListing()
 void TMainFormFm::MainXzListing(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
     ListModel->appendRow(FileStats);
-    if (ProgressBar2->maximum() > 100)
-        ProgressBar2->setValue(ProgressBar2->value() + 1);
+    if (ProgressBar2->maximum() > 100) {
+        // Each move of the bar asks the style whether to repaint, which costs more than
+        // the row: the bar moves in steps of a thousandth of its length.
+        ++ListedNotShown;
+        const int value = ProgressBar2->value() + ListedNotShown;
+        if (ListedNotShown >= ProgressBar2->maximum() / 1000 || value >= ProgressBar2->maximum()) {
+            ProgressBar2->setValue(value);
+            ListedNotShown = 0;
+        }
+    }
     TotalSize += FileStats.UncompressedSize;
     TotalPacked += FileStats.CompressedSize;
 }
@@ -70,8 +79,7 @@ void TMainFormFm::CollectSelectedPaths(QTableView* list, std::vector<std::string
     QModelIndexList rows = list->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& index : rows) {
-        const QByteArray& path = model->row(index.row()).path;
-        names.emplace_back(path.constData(), size_t(path.size()));
+        names.emplace_back(model->path(index.row()));
     }
 }
 

@@ -63,6 +63,7 @@ public:
     int BusyCount = 0;
     int64_t TotalSize = 0;      // sums over the listed rows; 64-bit so large archives add up
     int64_t TotalPacked = 0;
+    int ListedNotShown = 0;     // rows listed since the progress bar last moved
     QStringList TempFiles;      // temporary copies made by View, deleted at close
     QStringList ViewFolders;    // View's own folders inside the temporary folder, removed at close
     bool TestInProgress = false;

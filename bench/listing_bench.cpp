@@ -27,10 +27,13 @@
 
 namespace {
 
-// Bytes in use on the heap: what the list keeps once the engine's own work is freed.
+// Bytes in use on the heap: what the list (and anything the engine keeps) holds once
+// the listing is done. Large blocks such as the list's vectors are mapped on their own
+// and count as well.
 long heapBytes()
 {
-    return long(mallinfo2().uordblks);
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
 }
 
 void paint(quorvane::TMainFormFm& w)

@@ -4,10 +4,12 @@
 // (multidisk refusals, clearing FilesToProcess).
 
 #include "ZipEngine.h"
+#include "ZipEntry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvane::engine::ops {
 
@@ -19,6 +21,11 @@ int fixArchive(TZipEngine& engine, bool aggressive);
 // replaced): the same work as fixArchive, for fuzzing and tests.
 int fixArchiveImage(TZipEngine& engine, bool aggressive, const uint8_t* data, std::size_t size, const std::string& outPath);
 int countEntries(TZipEngine& engine);                 // 0 when the archive cannot be read
+// The directory that GetEntryCount or GetEntryStats read last, when it is of the engine's
+// archive and the file has not changed since: moved to `entries` and forgotten (List,
+// which runs right after GetEntryCount, need not read the directory again). False when
+// there is none.
+bool takeKnownEntries(TZipEngine& engine, std::vector<ZipEntry>& entries);
 int entryStats(TZipEngine& engine, int index, TZipFileStats& stats);   // result code
 int readArchiveComment(TZipEngine& engine, std::string& comment);    // result code
 int addFiles(TZipEngine& engine, int mode);

@@ -66,18 +66,33 @@ int withEntries(TZipEngine& engine, Use use)
     const int rc = openArchive(engine, reader);
     if (rc != ZR_OK)
         return rc;
-    use(reader.entries(), reader.comment());
     if (known && reader.layout().volumeCount == 1) {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         g_cache.path = engine.ZipFileName;
         g_cache.id = id;
-        g_cache.entries = reader.entries();
+        g_cache.entries = reader.takeEntries();
         g_cache.comment = reader.comment();
+        use(g_cache.entries, g_cache.comment);
+        return ZR_OK;
     }
+    use(reader.entries(), reader.comment());
     return ZR_OK;
 }
 
 } // namespace
+
+bool takeKnownEntries(TZipEngine& engine, std::vector<ZipEntry>& entries)
+{
+    FileIdentity id;
+    if (engine.ZipFileName.empty() || engine.MultidiskMode || !identify(engine.ZipFileName, id))
+        return false;
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    if (g_cache.path.empty() || g_cache.path != engine.ZipFileName || !(g_cache.id == id))
+        return false;
+    entries = std::move(g_cache.entries);
+    g_cache = CachedDirectory{};
+    return true;
+}
 
 int countEntries(TZipEngine& engine)
 {

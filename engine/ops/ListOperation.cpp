@@ -1,6 +1,7 @@
-// List: one OnListing per entry, in the archive's order. The records are handed over as
-// the directory is read and none is kept, so listing takes the same memory for any
-// number of entries.
+// List: one OnListing per entry, in the archive's order. When the window has just counted
+// the entries, the directory that count read is listed; otherwise the records are handed
+// over as the directory is read and none is kept, so listing takes the same memory for
+// any number of entries.
 #include "Operations.h"
 #include "ReadCommon.h"
 
@@ -13,14 +14,23 @@ int listArchive(TZipEngine& engine)
         return ZR_NOT_FOUND;
     EntrySelection selection(engine.FilesToProcess);
     TZipFileStats stats;
-    read::OpenOptions options = openOptions(engine);
-    options.visitEntry = [&](const ZipEntry& entry) {
+    // False when the operation was aborted.
+    const auto list = [&](const ZipEntry& entry) {
         if (!selection.selects(entry))
             return true;
         fillStats(entry, stats);
         engine.raiseStatsThrottled(engine.OnListing, stats);
         return !engine.checkAbortThrottled();
     };
+    std::vector<ZipEntry> known;
+    if (takeKnownEntries(engine, known)) {
+        for (const ZipEntry& entry : known)
+            if (!list(entry))
+                return ZR_ABORTED;
+        return ZR_OK;
+    }
+    read::OpenOptions options = openOptions(engine);
+    options.visitEntry = list;
     read::ArchiveReader reader;
     return reader.open(engine.ZipFileName, options);
 }

@@ -106,6 +106,9 @@ public:
 
     const std::string& path() const { return m_path; }
     const std::vector<ZipEntry>& entries() const { return m_entries; }
+    // Hands the entry table over (for keeping it after the reader is gone); entries() is
+    // empty afterwards.
+    std::vector<ZipEntry> takeEntries() { return std::move(m_entries); }
     const std::string& comment() const { return m_comment; }       // UTF-8
     const std::string& rawComment() const { return m_rawComment; } // as stored
     const ArchiveLayout& layout() const { return m_layout; }

@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "EntrySort.h"
 #include "StatusBar.h"
 
 #include <QAction>
@@ -127,47 +128,110 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{lcRatio, {"b/Zeta.txt", "c/Beta.txt", "x/alpha.txt", "a/\xc3\xa9t\xc3\xa9.txt"}},
         SortCase{lcPath, {"a/\xc3\xa9t\xc3\xa9.txt", "b/Zeta.txt", "c/Beta.txt", "x/alpha.txt"}}));
 
-// The fast sort gives exactly the order of a stable sort by the row comparison,
-// also for names that share their first bytes or are prefixes of each other.
-TEST(EntrySortTest, AgreesWithTheRowComparison)
+// The fast sorts give exactly the order of a stable sort by the row comparison, from
+// whatever order the list had before: texts that share more than their first eight
+// bytes, that begin each other or hold zero bytes, negative and very large numbers; a
+// list small enough for one thread and one sorted on two; paths that all start alike.
+struct SortRowsCase {
+    int rows;
+    std::string prefix;   // put before every path
+    const char* label;
+};
+
+class EntrySortTest : public ::testing::TestWithParam<SortRowsCase> {};
+
+TEST_P(EntrySortTest, AgreesWithTheRowComparison)
 {
-    std::vector<TEntryRow> rows;
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
-    const char* const stems[] = {"folder12/File 1", "folder12/File", "folder12/", "F", "", "\xc3\xa9t\xc3\xa9", "Zeta", "alpha"};
-    for (int i = 0; i < 2000; ++i) {
-        engine::TZipFileStats s;
-        s.FileName = std::string(stems[next() % 8]) + std::to_string(next() % 50);
-        if (next() % 3 == 0)
-            s.FileName = "d/" + s.FileName;
-        s.UncompressedSize = int64_t(next() % 100) - 10;
-        s.CompressedSize = int64_t(next() % 100) << 30;
-        s.CompressionRatio = uint8_t(next() % 101);
-        s.DateTime = double(next() % 40000) + double(next() % 1000) / 1000.0;
-        rows.push_back(TEntryListModel::makeRow(s));
-    }
+    const std::string stems[] = {"folder12/File 1",
+                                 "folder12/File",
+                                 "folder12/",
+                                 std::string("folder12/File 1\0", 16),
+                                 std::string("folder12/File 1\0\0\0\0\0\0\0\0x", 25),
+                                 "F",
+                                 "",
+                                 "\xc3\xa9t\xc3\xa9",
+                                 "Zeta",
+                                 "alpha",
+                                 "a/long/folder/name/that/many/entries/share/"};
+    const size_t stemCount = std::size(stems);
     TEntryListModel model;
     model.beginListing();
-    for (const TEntryRow& r : rows) {
+    for (int i = 0; i < GetParam().rows; ++i) {
         engine::TZipFileStats s;
-        s.FileName = r.path.toStdString();
-        s.UncompressedSize = r.size;
-        s.CompressedSize = r.packed;
-        s.CompressionRatio = r.ratio;
-        s.DateTime = double(r.seconds) / 86400.0;
+        s.FileName = stems[next() % stemCount] + (next() % 4 == 0 ? std::string() : std::to_string(next() % 50));
+        if (next() % 3 == 0)
+            s.FileName = "d/" + s.FileName;
+        s.FileName = GetParam().prefix + s.FileName;
+        s.UncompressedSize = int64_t(next() % 100) - 10;
+        s.CompressedSize = (int64_t(next() % 100) << 30) * (next() % 7 == 0 ? 1 << 20 : 1);
+        s.CompressionRatio = uint8_t(next() % 101);
+        s.DateTime = double(int(next() % 80000) - 40000) + double(next() % 1000) / 1000.0;
         model.appendRow(s);
     }
     model.endListing(-1);   // keeps the archive's order
-    for (int column = 0; column < lcColumnCount; ++column) {
-        std::vector<uint32_t> expected(rows.size());
-        for (uint32_t i = 0; i < expected.size(); ++i)
-            expected[i] = i;
-        std::stable_sort(expected.begin(), expected.end(), [&](uint32_t a, uint32_t b) {
-            return TEntryListModel::ListViewCompare(model.row(int(a)), model.row(int(b)), column) < 0;
-        });
+    // Each column in turn, each starting from the order the one before left.
+    for (int column : {lcName, lcDate, lcTime, lcSize, lcPacked, lcRatio, lcPath, lcSize, lcName, lcTime, lcPath,
+                       lcRatio, lcDate}) {
+        std::vector<int> viewRows(size_t(model.rowCount()));
+        for (size_t i = 0; i < viewRows.size(); ++i)
+            viewRows[i] = int(i);
+        std::stable_sort(viewRows.begin(), viewRows.end(),
+                         [&](int a, int b) { return model.ListViewCompare(a, b, column) < 0; });
+        std::vector<uint32_t> expected;
+        for (int v : viewRows)
+            expected.push_back(model.rowNumber(v));
         EXPECT_EQ(model.sortedOrder(column), expected) << "column " << column;
+        model.sortRows(column);
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(model.rowNumber(int(i)), expected[i]) << "column " << column << ", row " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EntrySortTest,
+                         ::testing::Values(SortRowsCase{3000, "", "OneThread"},
+                                           SortRowsCase{3000, "top folder/", "OneThreadCommonStart"},
+                                           SortRowsCase{int(kTwoThreadsFrom) + 5000, "", "TwoThreads"},
+                                           SortRowsCase{int(kTwoThreadsFrom) + 5000, "top/", "TwoThreadsCommonStart"}),
+                         [](const ::testing::TestParamInfo<SortRowsCase>& info) { return info.param.label; });
+
+// The radix sort against std::stable_sort, for keys whose bytes take few values (sorted
+// by their ranks), keys that take many (sorted byte by byte), and lists short and long.
+struct RadixCase {
+    const char* label;
+    std::size_t count;
+    uint64_t (*key)(uint32_t random);
+};
+
+class RadixSortTest : public ::testing::TestWithParam<RadixCase> {};
+
+TEST_P(RadixSortTest, SortsAsAStableSortDoes)
+{
+    uint32_t seed = 11;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+    std::vector<TSortItem> items(GetParam().count), spare(GetParam().count);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = {GetParam().key(next()) ^ (uint64_t(GetParam().key(next())) << 32), uint32_t(i)};
+    std::vector<TSortItem> expected = items;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TSortItem& a, const TSortItem& b) { return a.key < b.key; });
+    RadixSortStable(items.data(), spare.data(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(items[i].key, expected[i].key) << i;
+        ASSERT_EQ(items[i].row, expected[i].row) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RadixSortTest,
+    ::testing::Values(RadixCase{"DigitsShort", 40, [](uint32_t r) { return uint64_t(0x30303030u | (r & 0x07070707u)); }},
+                      RadixCase{"DigitsMiddle", 3000, [](uint32_t r) { return uint64_t(0x30303030u | (r & 0x07070707u)); }},
+                      RadixCase{"DigitsLong", 50000, [](uint32_t r) { return uint64_t(0x30303030u | (r & 0x07070707u)); }},
+                      RadixCase{"EveryBitLong", 50000, [](uint32_t r) { return uint64_t(r) * 2654435761u; }},
+                      RadixCase{"EveryBitMiddle", 3000, [](uint32_t r) { return uint64_t(r) * 2654435761u; }},
+                      RadixCase{"FewValuesLong", 50000, [](uint32_t r) { return uint64_t(r % 5) << 40; }}),
+    [](const ::testing::TestParamInfo<RadixCase>& info) { return info.param.label; });
 
 TEST_F(ListTest, ListingEndsSortedByTheActiveColumn)
 {
@@ -220,10 +284,13 @@ TEST_F(ListTest, SelectionFollowsItsRowsWhenSorted)
     TMainFormFm& w = listed({entry("c", 1, 1, 0, 0), entry("a", 3, 1, 0, 0), entry("b", 2, 1, 0, 0)});
     w.ListView->selectRow(0);   // "a" after the listing's sort by name
     EXPECT_EQ(w.ListModel->pathText(0), QStringLiteral("a"));
+    w.ListView->selectionModel()->setCurrentIndex(w.ListModel->index(2, 1), QItemSelectionModel::NoUpdate);   // "c"
     w.ListViewColumnClick(lcSize);
     std::vector<std::string> names;
     w.CollectSelectedPaths(w.ListView, names);
     EXPECT_EQ(names, std::vector<std::string>{"a"});
+    EXPECT_EQ(w.ListModel->pathText(w.ListView->currentIndex().row()), QStringLiteral("c"));
+    EXPECT_EQ(w.ListView->currentIndex().column(), 1);
 }
 
 TEST_F(ListTest, CollectSelectedPathsGoesDownTheList)

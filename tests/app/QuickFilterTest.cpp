@@ -112,6 +112,11 @@ TEST_F(QuickFilter, SortingKeepsTheSelectionOnItsRow)
         selected << w.ListModel->pathText(index.row());
     EXPECT_EQ(selected, QStringList({"src/util.cpp"}));
     EXPECT_EQ(rowPaths().first(), QStringLiteral("src/util.cpp"));   // the smallest
+    // Texts typed after the sort find their rows in the list's new order.
+    type("t");
+    EXPECT_EQ(rowPaths(), QStringList({"src/util.cpp", "zz/notes.txt", "docs/Readme.TXT"}));
+    type("tx");
+    EXPECT_EQ(rowPaths(), QStringList({"zz/notes.txt", "docs/Readme.TXT"}));
 }
 
 struct MatchCase {

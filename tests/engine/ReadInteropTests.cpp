@@ -166,6 +166,47 @@ TEST(ReadInterop, CommentsAndCounts)
     EXPECT_FALSE(e.GetEntryStats(-1, stats));
 }
 
+// List after GetEntryCount lists from the directory the count read, unless the file
+// changed in between; the statistics read afterwards are still there.
+TEST(ReadInterop, ListAfterCountSeesTheArchiveAsItIsNow)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "c.zip";
+    auto make = [&](int count) {
+        pythonZip(archive, "with zipfile.ZipFile(p, 'w') as z:\n"
+                           "    for i in range(" + std::to_string(count) + "): z.writestr('f%d' % i, 'x' * i)\n");
+    };
+    auto names = [](const RecordingEngine& r) {
+        std::vector<std::string> out;
+        for (const auto& s : r.listed)
+            out.push_back(s.FileName);
+        return out;
+    };
+    make(3);
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    ASSERT_EQ(r.engine.GetEntryCount(), 3);
+    ASSERT_EQ(r.engine.List(), 0);
+    EXPECT_EQ(names(r), (std::vector<std::string>{"f0", "f1", "f2"}));
+    engine::TZipFileStats stats;
+    EXPECT_TRUE(r.engine.GetEntryStats(2, stats));
+    EXPECT_EQ(stats.FileName, "f2");
+    // Counted, then the file is written again with other entries before the listing.
+    ASSERT_EQ(r.engine.GetEntryCount(), 3);
+    make(4);
+    r.listed.clear();
+    ASSERT_EQ(r.engine.List(), 0);
+    EXPECT_EQ(names(r), (std::vector<std::string>{"f0", "f1", "f2", "f3"}));
+    // A selection applies to a listing from the counted directory too.
+    ASSERT_EQ(r.engine.GetEntryCount(), 4);
+    r.listed.clear();
+    r.engine.FilesToProcess = {"f1"};
+    ASSERT_EQ(r.engine.List(), 0);
+    EXPECT_EQ(names(r), std::vector<std::string>{"f1"});
+    EXPECT_TRUE(r.engine.FilesToProcess.empty());
+}
+
 TEST(ReadInterop, MissingArchiveGives100EverywhereAndErrorText)
 {
     TempDir work;
