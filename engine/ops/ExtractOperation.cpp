@@ -216,6 +216,7 @@ private:
     std::vector<std::string> m_openParts;
     std::vector<FileDescriptor> m_openFolders;
     FileDescriptor m_deepFolder;   // a folder deeper than the chain keeps
+    bool m_createdLast = false;    // openFolder made the folder it opened
     int m_pid = ::getpid();
     std::size_t m_skipped = 0;
     unsigned m_tempCounter = 0;
@@ -255,15 +256,19 @@ int Extractor::skip(const std::string& name, TZipSkipReason reason)
 namespace {
 
 // Opens (creating when asked) the folder `part` inside `parent`, never through a
-// symbolic link. Returns 0 or an errno; ELOOP means a symbolic link was in the way.
-int openPart(int parent, const char* part, bool create, FileDescriptor& out)
+// symbolic link; `created` tells whether this call made it. Returns 0 or an errno; ELOOP
+// means a symbolic link was in the way.
+int openPart(int parent, const char* part, bool create, FileDescriptor& out, bool& created)
 {
-    int next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0 && errno == ENOENT && create) {
-        if (::mkdirat(parent, part, 0777) != 0 && errno != EEXIST)
+    created = false;
+    // Extracting mostly makes new folders: making it first spares a failed open each.
+    if (create) {
+        if (::mkdirat(parent, part, 0777) == 0)
+            created = true;
+        else if (errno != EEXIST)
             return errno;
-        next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
+    int next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0) {
         const int err = errno;
         struct stat st {};
@@ -289,11 +294,14 @@ int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t cou
     m_openParts.resize(same);
     m_openFolders.resize(same);
     const std::size_t kept = std::min(count, kMaxOpenDepth);
+    m_createdLast = false;
+    bool created = false;
     for (std::size_t i = same; i < kept; ++i) {
         FileDescriptor next;
         const int parent = i == 0 ? m_rootFd.get() : m_openFolders[i - 1].get();
-        if (const int err = openPart(parent, parts[i].c_str(), create, next); err != 0)
+        if (const int err = openPart(parent, parts[i].c_str(), create, next, created); err != 0)
             return err;
+        m_createdLast = i + 1 == count && created;
         m_openFolders.push_back(std::move(next));
         m_openParts.push_back(parts[i]);
     }
@@ -305,8 +313,9 @@ int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t cou
         return errno;
     for (std::size_t i = kept; i < count; ++i) {
         FileDescriptor next;
-        if (const int err = openPart(current.get(), parts[i].c_str(), create, next); err != 0)
+        if (const int err = openPart(current.get(), parts[i].c_str(), create, next, created); err != 0)
             return err;
+        m_createdLast = i + 1 == count && created;
         current = std::move(next);
     }
     m_deepFolder = std::move(current);
@@ -436,8 +445,12 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
             return skip(entry.name, zsrUnsafeName);
         if (err != 0)
             return skip(entry.name, zsrCannotOpen);
-        if (entry.madeOnUnix())
-            ::fchmod(fd, static_cast<mode_t>((entry.unixMode() & 0777) | 0700));
+        if (entry.madeOnUnix()) {
+            // A folder made just now already has what the umask allows.
+            const auto mode = static_cast<mode_t>((entry.unixMode() & 0777) | 0700);
+            if (!m_createdLast || mode != (0777 & ~m_umask))
+                ::fchmod(fd, mode);
+        }
         m_folderTimes.push_back({parts, entry.mtime});
         return ZR_OK;
     }

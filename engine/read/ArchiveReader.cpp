@@ -649,20 +649,36 @@ bool ArchiveReader::readWhole(const ZipEntry& entry, const std::string& password
                                                                                                                 : zsrCorrupt;
             return false;
         }
-        out.resize(static_cast<std::size_t>(entry.uncompressedSize));
+        // A buffer used again for the next entry grows by at least half, so that it is
+        // made anew (and its pages faulted in) a few times only.
+        const auto size = static_cast<std::size_t>(entry.uncompressedSize);
+        if (out.capacity() < size)
+            out.reserve(std::max(size, out.capacity() + out.capacity() / 2));
+        out.resize(size);
         if (entry.method == 0) {
             if (!out.empty() && !readAt(loc.disk, loc.offset, out.data(), out.size())) {
                 why = zsrCannotOpen;
                 return false;
             }
         } else {
-            std::vector<uint8_t> packed(static_cast<std::size_t>(entry.compressedSize));
-            if (!packed.empty() && !readAt(loc.disk, loc.offset, packed.data(), packed.size())) {
-                why = zsrCannotOpen;
-                return false;
+            // The packed bytes go to a buffer kept from entry to entry (and not zeroed): a
+            // new one each time would cost its page faults again for every entry of some
+            // megabytes.
+            const auto packedSize = static_cast<std::size_t>(entry.compressedSize);
+            if (m_packedCapacity < packedSize) {
+                m_packedCapacity = std::max(packedSize, std::min(2 * m_packedCapacity, kKeptPackedBuffer));
+                m_packed.reset();
+                m_packed = std::make_unique_for_overwrite<uint8_t[]>(m_packedCapacity);
             }
-            if (!codec::inflateWhole(packed.data(), packed.size(), out.data(), out.size())) {
-                why = zsrCorrupt;
+            const bool inflated = (packedSize == 0 || readAt(loc.disk, loc.offset, m_packed.get(), packedSize)) &&
+                                  codec::inflateWhole(m_packed.get(), packedSize, out.data(), out.size());
+            const bool readFailed = !inflated && packedSize != 0 && m_readError != ZR_OK;
+            if (m_packedCapacity > kKeptPackedBuffer) {
+                m_packed.reset();
+                m_packedCapacity = 0;
+            }
+            if (!inflated) {
+                why = readFailed ? zsrCannotOpen : zsrCorrupt;
                 return false;
             }
         }

@@ -177,6 +177,10 @@ private:
     ArchiveLayout m_layout;
     OpenOptions m_options;
     std::vector<uint8_t> m_overlaps;   // per entry, filled on first use
+    // readWhole's packed bytes, kept from entry to entry up to kKeptPackedBuffer.
+    std::unique_ptr<uint8_t[]> m_packed;
+    std::size_t m_packedCapacity = 0;
+    static constexpr std::size_t kKeptPackedBuffer = 16u << 20;
     bool m_overlapsDone = false;
     int m_readError = 0;
     bool m_shortCommentAllowed = false;

@@ -49,6 +49,37 @@ INSTANTIATE_TEST_SUITE_P(Extract, NewFileMode,
                                            ModeCase{"not_made_on_unix", "None", 0644}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Folders made by the extraction get the stored permissions too (always with the
+// owner's rights, so that their files can be written), and a folder that already exists
+// gets them as well.
+TEST(ExtractNewFile, FolderModesWhateverTheUmask)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "f.zip";
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'open/', 'data': b'', 'mode': 0o40777},"
+                       " {'name': b'usual/', 'data': b'', 'mode': 0o40755},"
+                       " {'name': b'private/', 'data': b'', 'mode': 0o40700},"
+                       " {'name': b'readonly/', 'data': b'', 'mode': 0o40555},"
+                       " {'name': b'there/', 'data': b'', 'mode': 0o40750}]))\n");
+    fs::create_directories(work / "out" / "there");
+    ::chmod((work / "out" / "there").c_str(), 0777);
+    const mode_t old = ::umask(022);
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = (work / "out").string();
+    const int rc = r.engine.Extract(0);
+    ::umask(old);
+    ASSERT_EQ(rc, 0);
+    const std::pair<const char*, mode_t> expected[] = {
+        {"open", 0777}, {"usual", 0755}, {"private", 0700}, {"readonly", 0755}, {"there", 0750}};
+    for (const auto& [name, mode] : expected) {
+        struct stat st {};
+        ASSERT_EQ(::stat((work / "out" / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
+    }
+}
+
 TEST(ExtractNewFile, AWriteThatFailsLeavesNoFile)
 {
     REQUIRE_TOOL("python3");
