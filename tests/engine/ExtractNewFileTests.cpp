@@ -9,6 +9,18 @@
 namespace quorvane::test {
 namespace {
 
+// Extracts all of `archive` into `out` with the umask at 022, restored afterwards.
+int extractUnderUmask022(const fs::path& archive, const fs::path& out)
+{
+    const mode_t old = ::umask(022);
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = out.string();
+    const int rc = r.engine.Extract(0);
+    ::umask(old);
+    return rc;
+}
+
 struct ModeCase {
     const char* label;
     const char* mode;     // Python literal of the stored Unix mode, or "None" (not made on Unix)
@@ -26,13 +38,7 @@ TEST_P(NewFileMode, IsTheStoredOneWhateverTheUmask)
     pythonZip(archive, "e = {'name': b'd/f.txt', 'data': b'x' * 40}\n" +
                            (mode == "None" ? std::string() : "e['mode'] = 0o100000 | " + mode + "\n") +
                            "open(p, 'wb').write(build([e, {'name': b'g.txt', 'data': b'y'}]))\n");
-    const mode_t old = ::umask(022);
-    RecordingEngine r;
-    r.engine.ZipFileName = archive.string();
-    r.engine.ExtractDirectory = (work / "out").string();
-    const int rc = r.engine.Extract(0);
-    ::umask(old);
-    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(extractUnderUmask022(archive, work / "out"), 0);
     struct stat st {};
     ASSERT_EQ(::stat((work / "out" / "d" / "f.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, GetParam().expected);
@@ -64,13 +70,7 @@ TEST(ExtractNewFile, FolderModesWhateverTheUmask)
                        " {'name': b'there/', 'data': b'', 'mode': 0o40750}]))\n");
     fs::create_directories(work / "out" / "there");
     ::chmod((work / "out" / "there").c_str(), 0777);
-    const mode_t old = ::umask(022);
-    RecordingEngine r;
-    r.engine.ZipFileName = archive.string();
-    r.engine.ExtractDirectory = (work / "out").string();
-    const int rc = r.engine.Extract(0);
-    ::umask(old);
-    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(extractUnderUmask022(archive, work / "out"), 0);
     const std::pair<const char*, mode_t> expected[] = {
         {"open", 0777}, {"usual", 0755}, {"private", 0700}, {"readonly", 0755}, {"there", 0750}};
     for (const auto& [name, mode] : expected) {
