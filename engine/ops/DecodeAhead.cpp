@@ -1,8 +1,10 @@
 #include "DecodeAhead.h"
 
 #include "ReadCommon.h"
+#include "read/EntryReader.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quorvane::engine::ops {
 
@@ -16,6 +18,36 @@ constexpr std::size_t kBatchEntries = 32;
 constexpr uint64_t kBatchBytes = 1u << 20;
 // Decoded content held for the caller at most (one batch may go past it).
 constexpr uint64_t kContentBudget = 32u << 20;
+// Test decodes an entry above this size in pieces through one small buffer instead of
+// whole: the bytes are only checked, and a whole output (with the packed bytes beside
+// it) would cost page faults on fresh memory that outweigh the decoding itself.
+constexpr uint64_t kStreamedCheck = 256u << 10;
+constexpr std::size_t kCheckChunk = 128u << 10;
+
+CheckOutcome streamCheck(read::ArchiveReader& reader, const ZipEntry& entry, const std::string& password,
+                         std::unique_ptr<uint8_t[]>& chunk)
+{
+    CheckOutcome out;
+    TZipSkipReason why = zsrCorrupt;
+    auto stream = reader.openEntry(entry, password, why);
+    if (!stream) {
+        out.reason = why;
+        return out;
+    }
+    if (!chunk)
+        chunk = std::make_unique_for_overwrite<uint8_t[]>(kCheckChunk);
+    for (;;) {
+        const int64_t got = stream->read(chunk.get(), kCheckChunk);
+        if (got < 0) {
+            out.reason = stream->failure();
+            return out;
+        }
+        if (got == 0)
+            break;
+    }
+    out.good = true;
+    return out;
+}
 
 } // namespace
 
@@ -131,6 +163,7 @@ void DecodeAhead::work()
     };
     std::vector<Decoded> batch;
     std::vector<uint8_t> scratch;
+    std::unique_ptr<uint8_t[]> chunk;
     const bool keep = m_keep == Keep::Content;
     for (;;) {
         std::size_t first, last;
@@ -159,6 +192,9 @@ void DecodeAhead::work()
             Decoded d{{}, {}, 2};   // left to the caller unless decoded here
             if (opened && !keep && !own.localNameMatches(entry)) {
                 d.outcome.reason = zsrCorrupt;
+                d.state = 1;
+            } else if (opened && !keep && entry.uncompressedSize > kStreamedCheck) {
+                d.outcome = streamCheck(own, entry, m_password, chunk);
                 d.state = 1;
             } else if (opened && entry.uncompressedSize <= kWholeEntryLimit) {
                 std::vector<uint8_t>& into = keep ? d.content : scratch;

@@ -199,6 +199,67 @@ TEST(ReadDamage, EntryInflatingPastItsDeclaredSizeIsCutWithReasonSix)
     EXPECT_FALSE(fs::exists(work / "out" / "big"));
 }
 
+// Entries of some hundred kilobytes are decoded in pieces rather than whole: each kind of
+// damage must still be found there, by Test and by Extract, and the good entries beside
+// them must come out whole.
+TEST(ReadDamage, DamageInEntriesOfSomeHundredKilobytesIsFound)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "medium.zip";
+    pythonZip(archive, R"(import random, zlib
+random.seed(7)
+text = lambda n: bytes(random.choices(b'abcdefgh \n', k=n))
+noise = lambda n: random.randbytes(n)
+names = ['good1', 'flipped', 'storedflip', 'badcrc', 'longer', 'renamed', 'good2', 'good3']
+with zipfile.ZipFile(p, 'w') as z:
+    for n in names:
+        method = zipfile.ZIP_STORED if n == 'storedflip' else zipfile.ZIP_DEFLATED
+        data = noise(700000) if n in ('storedflip', 'good3') else text(600000)
+        z.writestr(zipfile.ZipInfo(n, (2020, 1, 1, 0, 0, 0)), data, compress_type=method)
+        open(p + '.' + n, 'wb').write(data)
+d = bytearray(open(p, 'rb').read())
+def local(n): return d.find(n.encode()) - 30     # the name follows each header
+def central(n): return d.rfind(n.encode()) - 46
+def data(n): return local(n) + 30 + len(n)
+d[data('flipped') + 200000] ^= 0x20
+d[data('storedflip') + 300000] ^= 0x01
+d[central('badcrc') + 16] ^= 0x01
+c = central('longer')
+d[c + 24:c + 28] = struct.pack('<I', struct.unpack('<I', d[c + 24:c + 28])[0] + 1)
+d[local('renamed') + 30] = ord('R')
+open(p, 'wb').write(d)
+)");
+    const std::map<std::string, engine::TZipSkipReason> damaged = {
+        {"storedflip", engine::zsrBadCrc},
+        {"badcrc", engine::zsrBadCrc},
+        {"longer", engine::zsrCorrupt},
+        {"renamed", engine::zsrCorrupt},
+    };
+    RecordingEngine tester;
+    EXPECT_EQ(testArchive(archive, tester), engine::ZR_TEST_FAILED);
+    EXPECT_EQ(tester.tested.size(), 8u);
+    for (const auto& [name, reason] : damaged)
+        EXPECT_EQ(tester.skipReasonOf(name), reason) << name;
+    // A flipped bit in deflated data is either invalid code or a CRC error.
+    EXPECT_TRUE(tester.skipReasonOf("flipped") == engine::zsrCorrupt || tester.skipReasonOf("flipped") == engine::zsrBadCrc);
+    EXPECT_EQ(tester.skipped.size(), damaged.size() + 1);
+
+    RecordingEngine extractor;
+    extractor.engine.ZipFileName = archive.string();
+    const fs::path out = work / "out";
+    extractor.engine.ExtractDirectory = out.string();
+    EXPECT_EQ(extractor.engine.Extract(0), engine::ZR_SKIPPED);
+    // A local header naming another file is no damage to the content: Extract goes by
+    // the directory's name, as unzip does.
+    for (const char* good : {"good1", "good2", "good3", "renamed"})
+        EXPECT_EQ(readFile(out / good), readFile(archive.string() + "." + good)) << good;
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(out))
+        ++files;
+    EXPECT_EQ(files, 4u) << "damaged entries, or temporary files, were left in the destination";
+}
+
 TEST(ReadDamage, UnknownMethodIsSkippedWithReasonOne)
 {
     REQUIRE_TOOL("python3");
