@@ -4,7 +4,10 @@
 #include "read/EntryReader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace quorvane::engine::ops {
 
@@ -22,6 +25,10 @@ constexpr uint64_t kContentBudget = 32u << 20;
 // whole: the bytes are only checked, and a whole output (with the packed bytes beside
 // it) would cost page faults on fresh memory that outweigh the decoding itself.
 constexpr uint64_t kStreamedCheck = 256u << 10;
+// Extract has an entry above this size written by the worker to an unnamed file, in
+// pieces of kPieceSize, for the same reason; and two workers then write in parallel.
+constexpr uint64_t kSpoolAbove = 512u << 10;
+constexpr std::size_t kPieceSize = 256u << 10;
 constexpr std::size_t kCheckChunk = 128u << 10;
 
 CheckOutcome streamCheck(read::ArchiveReader& reader, const ZipEntry& entry, const std::string& password,
@@ -52,13 +59,15 @@ CheckOutcome streamCheck(read::ArchiveReader& reader, const ZipEntry& entry, con
 } // namespace
 
 DecodeAhead::DecodeAhead(read::ArchiveReader& reader, const std::vector<std::size_t>& order,
-                         const std::string& password, Keep keep)
+                         const std::string& password, Keep keep, int spoolFolder)
     : m_reader(reader),
       m_order(order),
       m_password(password),
       m_keep(keep),
       m_outcomes(order.size()),
       m_contents(keep == Keep::Content ? order.size() : 0),
+      m_spooled(keep == Keep::Content && spoolFolder >= 0 ? order.size() : 0, -1),
+      m_spoolFolder(keep == Keep::Content ? spoolFolder : -1),
       m_state(order.size())
 {
 }
@@ -87,6 +96,11 @@ void DecodeAhead::stop()
     for (std::thread& t : m_threads)
         t.join();
     m_threads.clear();
+    for (int& fd : m_spooled)
+        if (fd >= 0) {
+            ::close(fd);   // an unnamed file is gone with its last descriptor
+            fd = -1;
+        }
 }
 
 void DecodeAhead::advanceLocked(std::size_t k)
@@ -101,6 +115,12 @@ void DecodeAhead::advanceLocked(std::size_t k)
         if (!content.empty()) {
             m_held -= content.size();
             std::vector<uint8_t>().swap(content);
+            wake = true;
+        }
+        if (!m_spooled.empty() && m_spooled[m_freed] >= 0) {
+            ::close(m_spooled[m_freed]);
+            m_spooled[m_freed] = -1;
+            m_held -= m_reader.entries()[m_order[m_freed]].uncompressedSize;
             wake = true;
         }
     }
@@ -146,6 +166,78 @@ bool DecodeAhead::take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t
     return true;
 }
 
+int DecodeAhead::takeSpooled(std::size_t k)
+{
+    if (m_threads.empty() || m_spooled.empty())
+        return -1;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (k > 0)
+        advanceLocked(k - 1);
+    if (m_state[k] == 0) {
+        m_callerWaits = true;
+        m_ready.wait(lock, [&] { return m_state[k] != 0; });
+        m_callerWaits = false;
+    }
+    const int fd = m_spooled[k];
+    if (fd < 0)
+        return -1;
+    m_spooled[k] = -1;
+    m_state[k].store(2, std::memory_order_release);
+    const bool wasFull = m_held >= kContentBudget;
+    m_held -= m_reader.entries()[m_order[k]].uncompressedSize;
+    if (wasFull && m_held < kContentBudget && m_waitingWorkers > 0)
+        m_progress.notify_all();
+    return fd;
+}
+
+bool DecodeAhead::spoolable(const ZipEntry& entry) const
+{
+    // Encrypted entries stay in memory: a wrong password is settled on the caller's thread.
+    return m_spoolFolder.load(std::memory_order_relaxed) >= 0 && !entry.encrypted() &&
+           entry.uncompressedSize > kSpoolAbove && entry.uncompressedSize <= kWholeEntryLimit;
+}
+
+DecodeAhead::Spool DecodeAhead::spool(read::ArchiveReader& own, const ZipEntry& entry,
+                                      std::unique_ptr<uint8_t[]>& buffer, int& spooled)
+{
+    const int folder = m_spoolFolder.load(std::memory_order_relaxed);
+    const int fd = folder < 0 ? -1 : ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_spoolFolder = -1;   // no unnamed files on this file system: content stays in memory
+        return Spool::Unavailable;
+    }
+    TZipSkipReason why = zsrCorrupt;
+    auto stream = own.openEntry(entry, m_password, why);
+    bool good = stream != nullptr;
+    if (good && !buffer)
+        buffer = std::make_unique_for_overwrite<uint8_t[]>(kPieceSize);
+    while (good) {
+        const int64_t got = stream->read(buffer.get(), kPieceSize);
+        if (got <= 0) {
+            good = got == 0;
+            break;
+        }
+        const uint8_t* data = buffer.get();
+        auto left = static_cast<std::size_t>(got);
+        while (good && left > 0) {
+            const ssize_t n = ::write(fd, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            good = n > 0;
+            if (good) {
+                data += n;
+                left -= static_cast<std::size_t>(n);
+            }
+        }
+    }
+    if (!good) {
+        ::close(fd);
+        return Spool::Failed;
+    }
+    spooled = fd;
+    return Spool::Written;
+}
+
 void DecodeAhead::passed(std::size_t k)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -160,10 +252,11 @@ void DecodeAhead::work()
         CheckOutcome outcome;
         std::vector<uint8_t> content;
         uint8_t state;
+        int spooled;
     };
     std::vector<Decoded> batch;
     std::vector<uint8_t> scratch;
-    std::unique_ptr<uint8_t[]> chunk;
+    std::unique_ptr<uint8_t[]> chunk, piece;
     const bool keep = m_keep == Keep::Content;
     for (;;) {
         std::size_t first, last;
@@ -189,8 +282,15 @@ void DecodeAhead::work()
         batch.clear();
         for (std::size_t k = first; k < last; ++k) {
             const ZipEntry& entry = m_reader.entries()[m_order[k]];
-            Decoded d{{}, {}, 2};   // left to the caller unless decoded here
-            if (opened && !keep && !own.localNameMatches(entry)) {
+            Decoded d{{}, {}, 2, -1};   // left to the caller unless decoded here
+            // An entry that fails to spool is left to the caller, which decodes it again
+            // and reports why; without unnamed files it is decoded into memory.
+            const Spool spooled =
+                opened && keep && spoolable(entry) ? spool(own, entry, piece, d.spooled) : Spool::Unavailable;
+            if (spooled != Spool::Unavailable) {
+                d.outcome.good = spooled == Spool::Written;
+                d.state = d.outcome.good ? 1 : 2;
+            } else if (opened && !keep && !own.localNameMatches(entry)) {
                 d.outcome.reason = zsrCorrupt;
                 d.state = 1;
             } else if (opened && !keep && entry.uncompressedSize > kStreamedCheck) {
@@ -217,6 +317,12 @@ void DecodeAhead::work()
                 if (keep && k >= m_freed) {
                     m_contents[k] = std::move(d.content);
                     m_held += m_contents[k].size();
+                }
+                if (d.spooled >= 0 && k >= m_freed) {
+                    m_spooled[k] = d.spooled;
+                    m_held += m_reader.entries()[m_order[k]].uncompressedSize;
+                } else if (d.spooled >= 0) {
+                    ::close(d.spooled);   // the caller went past it already
                 }
             }
             wake = m_callerWaits;

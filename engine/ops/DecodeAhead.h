@@ -2,9 +2,10 @@
 // Decoding entries ahead of an operation on worker threads, each with its own reader
 // of the archive, while the operation raises its events in the archive's order on the
 // caller's thread. Test only needs each entry's outcome; Extract also takes the
-// content, within a memory budget. Entries too large to hold in memory, and every
-// entry of a split set (a missing volume must be asked for on the caller's thread),
-// are left to the caller.
+// content, within a memory budget, and may have entries of some megabytes written by the
+// workers to unnamed files (O_TMPFILE) that the caller links into place. Entries too
+// large to hold in memory, and every entry of a split set (a missing volume must be
+// asked for on the caller's thread), are left to the caller.
 
 #include "EntryCheck.h"
 #include "read/ArchiveReader.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,8 +28,10 @@ public:
     enum class Keep { OutcomeOnly, Content };
 
     // `order`: positions in reader.entries(), in the order the caller goes through them.
+    // `spoolFolder` (Keep::Content only): a folder in which the workers may make unnamed
+    // files for entries of some megabytes, or -1.
     DecodeAhead(read::ArchiveReader& reader, const std::vector<std::size_t>& order, const std::string& password,
-                Keep keep);
+                Keep keep, int spoolFolder = -1);
     ~DecodeAhead();
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
@@ -41,6 +45,13 @@ public:
     // when no worker took it (or none runs) and the caller must decode it itself. With
     // Keep::Content the decoded bytes move into `content` when the entry was good.
     bool take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t>* content = nullptr);
+    // The unnamed file holding position k's checked content (the caller owns and closes
+    // it), waiting for a worker when needed; -1 when the entry was not written to one, and
+    // then take() tells the rest. After a file is taken, take() leaves the entry to the
+    // caller.
+    int takeSpooled(std::size_t k);
+    // No more unnamed files: the caller could not link one into place.
+    void stopSpooling() { m_spoolFolder = -1; }
     // The caller is done with every position up to k (taken or not): what was decoded
     // for them is freed.
     void passed(std::size_t k);
@@ -49,6 +60,11 @@ private:
     void work();
     void stop();
     void advanceLocked(std::size_t k);
+    // Writes the entry to a new unnamed file in the spool folder (its descriptor goes to
+    // `spooled`). Failed: the entry did not decode, or the file could not be written.
+    enum class Spool { Written, Failed, Unavailable };
+    Spool spool(read::ArchiveReader& own, const ZipEntry& entry, std::unique_ptr<uint8_t[]>& buffer, int& spooled);
+    bool spoolable(const ZipEntry& entry) const;
 
     read::ArchiveReader& m_reader;
     const std::vector<std::size_t>& m_order;
@@ -56,6 +72,8 @@ private:
     const Keep m_keep;
     std::vector<CheckOutcome> m_outcomes;
     std::vector<std::vector<uint8_t>> m_contents;
+    std::vector<int> m_spooled;   // unnamed files written by the workers, or -1
+    std::atomic<int> m_spoolFolder;
     // 0 pending, 1 decoded, 2 left to the caller. Set under the mutex, after the outcome;
     // read without it by take() when nothing else needs the mutex.
     std::vector<std::atomic<uint8_t>> m_state;

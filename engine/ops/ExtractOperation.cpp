@@ -192,6 +192,13 @@ private:
     // spares a rename per file.
     int createChecked(const ZipEntry& entry, std::size_t position, int folder, const std::string& leaf,
                       const struct timespec times[2]);
+    // An entry a worker wrote to an unnamed file: linked into place, under its own name
+    // when no file had it (never over one that appeared since), else under a temporary
+    // name renamed over the old file. `placed` false: the file could not be linked here
+    // (another file system below the extraction folder, or no /proc), and the entry is
+    // to be written the usual way.
+    int placeSpooled(const ZipEntry& entry, FileDescriptor& file, int folder, const std::string& leaf, bool exists,
+                     const struct timespec times[2], bool& placed);
     // The permissions an extracted file gets: the stored ones when made on Unix (never
     // setuid, setgid or sticky), else what the umask allows.
     mode_t fileMode(const ZipEntry& entry) const
@@ -518,6 +525,16 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         return ZR_OK;
     }
 
+    if (m_ahead && position != kNotAhead) {
+        FileDescriptor spooled(m_ahead->takeSpooled(position));
+        if (spooled.get() >= 0) {
+            bool placed = false;
+            const int rc = placeSpooled(entry, spooled, folder, leaf, exists, times, placed);
+            if (placed)
+                return rc;
+            m_ahead->stopSpooling();
+        }
+    }
     if (!exists && entry.uncompressedSize <= kWholeEntryLimit)
         return createChecked(entry, position, folder, leaf, times);
 
@@ -592,6 +609,36 @@ int Extractor::createChecked(const ZipEntry& entry, std::size_t position, int fo
     return ZR_OK;
 }
 
+int Extractor::placeSpooled(const ZipEntry& entry, FileDescriptor& file, int folder, const std::string& leaf,
+                            bool exists, const struct timespec times[2], bool& placed)
+{
+    placed = true;
+    // The entry is complete: its progress is told before it appears, so that an abort
+    // leaves no file (the unnamed one goes with its descriptor).
+    TZipFileStats status;
+    status.FileName = entry.name;
+    status.PercentDone = 100;
+    m_engine.raiseStats(m_engine.OnStatus, status);
+    if (m_engine.Abort)
+        return ZR_ABORTED;
+    ::fchmod(file.get(), fileMode(entry));
+    ::futimens(file.get(), times);
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", file.get());
+    const std::string name = exists ? tempName() : leaf;
+    if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno == EEXIST)
+            return skip(entry.name, zsrCannotOpen);
+        placed = false;
+        return ZR_OK;
+    }
+    if (exists && ::renameat(folder, name.c_str(), folder, leaf.c_str()) != 0) {
+        ::unlinkat(folder, name.c_str(), 0);
+        return skip(entry.name, zsrCannotOpen);
+    }
+    return ZR_OK;
+}
+
 int Extractor::run()
 {
     m_root = m_engine.ExtractDirectory.empty() ? "." : m_engine.ExtractDirectory;
@@ -603,7 +650,9 @@ int Extractor::run()
     EntrySelection selection(m_engine.FilesToProcess);
     const auto& entries = m_reader.entries();
     const std::vector<std::size_t> order = selection.positionsIn(entries);
-    DecodeAhead ahead(m_reader, order, m_aheadPassword, DecodeAhead::Keep::Content);
+    // Entries of some megabytes are written by the workers to unnamed files, when every
+    // file is to be written (freshening would throw most of them away).
+    DecodeAhead ahead(m_reader, order, m_aheadPassword, DecodeAhead::Keep::Content, m_mode == 0 ? m_rootFd.get() : -1);
     ahead.start();
     m_ahead = &ahead;
     struct Detach {

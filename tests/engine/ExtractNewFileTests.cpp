@@ -3,6 +3,7 @@
 #include "ReadTestSupport.h"
 
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -27,33 +28,47 @@ struct ModeCase {
     mode_t expected;      // under umask 022
 };
 
-class NewFileMode : public ::testing::TestWithParam<ModeCase> {};
+// Each case also with an entry of some hundred kilobytes, which a worker writes to an
+// unnamed file that is then linked into place.
+constexpr std::size_t kLargeSize = 600000;
+
+class NewFileMode : public ::testing::TestWithParam<std::tuple<ModeCase, std::size_t>> {};
 
 TEST_P(NewFileMode, IsTheStoredOneWhateverTheUmask)
 {
     REQUIRE_TOOL("python3");
     TempDir work;
     const fs::path archive = work / "m.zip";
-    const std::string mode = GetParam().mode;
-    pythonZip(archive, "e = {'name': b'd/f.txt', 'data': b'x' * 40}\n" +
+    const std::string mode = std::get<0>(GetParam()).mode;
+    const std::size_t size = std::get<1>(GetParam());
+    pythonZip(archive, "e = {'name': b'd/f.txt', 'data': b'x' * " + std::to_string(size) + "}\n" +
                            (mode == "None" ? std::string() : "e['mode'] = 0o100000 | " + mode + "\n") +
                            "open(p, 'wb').write(build([e, {'name': b'g.txt', 'data': b'y'}]))\n");
     ASSERT_EQ(extractUnderUmask022(archive, work / "out"), 0);
     struct stat st {};
     ASSERT_EQ(::stat((work / "out" / "d" / "f.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, GetParam().expected);
-    EXPECT_EQ(readFile(work / "out" / "d" / "f.txt"), std::string(40, 'x'));
+    EXPECT_EQ(st.st_mode & 07777, std::get<0>(GetParam()).expected);
+    std::tm stored{};   // the entry's time: 2016-01-01 00:00, local
+    stored.tm_year = 116;
+    stored.tm_mday = 1;
+    stored.tm_isdst = -1;
+    EXPECT_EQ(st.st_mtime, std::mktime(&stored));
+    EXPECT_EQ(readFile(work / "out" / "d" / "f.txt"), std::string(size, 'x'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Extract, NewFileMode,
-                         ::testing::Values(ModeCase{"rw_all_kept_past_umask", "0o666", 0666},
+                         ::testing::Combine(::testing::Values(ModeCase{"rw_all_kept_past_umask", "0o666", 0666},
                                            ModeCase{"rw_owner_read_others", "0o644", 0644},
                                            ModeCase{"owner_only", "0o600", 0600},
                                            ModeCase{"executable", "0o755", 0755},
                                            ModeCase{"read_only", "0o444", 0444},
                                            ModeCase{"setuid_dropped", "0o4755", 0755},
                                            ModeCase{"not_made_on_unix", "None", 0644}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                                            ::testing::Values(std::size_t{40}, kLargeSize)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).label) +
+                                    (std::get<1>(info.param) == kLargeSize ? "_large" : "_small");
+                         });
 
 // Folders made by the extraction get the stored permissions too (always with the
 // owner's rights, so that their files can be written), and a folder that already exists
@@ -80,23 +95,52 @@ TEST(ExtractNewFile, FolderModesWhateverTheUmask)
     }
 }
 
-TEST(ExtractNewFile, AWriteThatFailsLeavesNoFile)
+// An abort from the progress of the file being written leaves no file of it.
+class AbortAtProgress : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(AbortAtProgress, LeavesNoFileOfTheEntry)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "a.zip";
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'first.txt', 'data': b'f' * " + std::to_string(GetParam()) +
+                           "}, {'name': b'second.txt', 'data': b's'}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = (work / "out").string();
+    r.engine.OnStatus = [](engine::TZipEngine& e, const engine::TZipFileStats&) { e.Abort = true; };
+    EXPECT_EQ(r.engine.Extract(0), engine::ZR_ABORTED);
+    EXPECT_TRUE(fs::is_empty(work / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtractNewFile, AbortAtProgress, ::testing::Values(std::size_t{40}, kLargeSize),
+                         [](const auto& info) { return info.param == kLargeSize ? "large" : "small"; });
+
+// A file size limit makes the write of the larger file fail part of the way in.
+struct CutWriteCase {
+    const char* label;
+    std::size_t size;
+    rlim_t limit;
+};
+
+class CutWrite : public ::testing::TestWithParam<CutWriteCase> {};
+
+TEST_P(CutWrite, LeavesNoFile)
 {
     REQUIRE_TOOL("python3");
     TempDir work;
     const fs::path archive = work / "w.zip";
-    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'big.txt', 'data': b'b' * 3000},"
-                       " {'name': b'small.txt', 'data': b's' * 10}]))\n");
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'big.txt', 'data': b'b' * " +
+                           std::to_string(GetParam().size) + "}, {'name': b'small.txt', 'data': b's' * 10}]))\n");
     RecordingEngine r;
     r.engine.ZipFileName = archive.string();
     r.engine.ExtractDirectory = (work / "out").string();
     fs::create_directories(work / "out");
-    // A file size limit makes the write of the larger file fail part of the way in.
     struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = old;
-    limit.rlim_cur = 1000;
+    limit.rlim_cur = GetParam().limit;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     const int rc = r.engine.Extract(0);
     ::setrlimit(RLIMIT_FSIZE, &old);
@@ -108,6 +152,11 @@ TEST(ExtractNewFile, AWriteThatFailsLeavesNoFile)
     for (const auto& item : fs::directory_iterator(work / "out"))
         EXPECT_EQ(item.path().filename(), "small.txt") << "left behind: " << item.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(ExtractNewFile, CutWrite,
+                         ::testing::Values(CutWriteCase{"small_entry", 3000, 1000},
+                                           CutWriteCase{"entry_written_by_a_worker", 700000, 600000}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
 } // namespace quorvane::test

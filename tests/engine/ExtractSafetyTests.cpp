@@ -181,17 +181,31 @@ struct OverwriteCase {
     int result;
 };
 
-class OverwriteModes : public ::testing::TestWithParam<OverwriteCase> {};
+// Entries of some hundred kilobytes go another way (written by a worker, then linked
+// into place): each case runs with a small entry and with such a one.
+constexpr std::size_t kLargeRepeat = 200000;
+std::string contentOf(const std::string& word, bool large)
+{
+    std::string out;
+    for (std::size_t i = 0; i < (large ? kLargeRepeat : 1); ++i)
+        out += word;
+    return out;
+}
+
+class OverwriteModes : public ::testing::TestWithParam<std::tuple<OverwriteCase, bool>> {};
 
 TEST_P(OverwriteModes, FollowTheRules)
 {
     REQUIRE_TOOL("python3");
-    const OverwriteCase& c = GetParam();
+    const OverwriteCase& c = std::get<0>(GetParam());
+    const bool large = std::get<1>(GetParam());
     TempDir work;
     const fs::path dest = work / "dest";
     const fs::path archive = work / "o.zip";
     // Entry times are 2016-01-01 (DOS date 0x4821).
-    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'f.txt', 'data': b'new'}, {'name': b'g.txt', 'data': b'g'}]))\n");
+    const std::string times = large ? " * " + std::to_string(kLargeRepeat) : "";
+    pythonZip(archive, "open(p, 'wb').write(build([{'name': b'f.txt', 'data': b'new'" + times +
+                           "}, {'name': b'g.txt', 'data': b'g'}]))\n");
     fs::create_directories(dest);
     writeFile(dest / "f.txt", "old");
     const char* when = c.existingIsOlder ? "2001-01-01" : "2030-01-01";
@@ -210,13 +224,17 @@ TEST_P(OverwriteModes, FollowTheRules)
     r.engine.ExtractDirectory = dest.string();
     r.engine.Overwrite = c.overwrite;
     EXPECT_EQ(r.engine.Extract(c.mode), c.result);
-    EXPECT_EQ(readFile(dest / "f.txt"), c.expected);
+    EXPECT_EQ(readFile(dest / "f.txt"), contentOf(c.expected, large && std::string(c.expected) == "new"));
     EXPECT_EQ(fs::exists(dest / "g.txt"), c.createsMissing);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(dest))
+        ++files;
+    EXPECT_EQ(files, c.createsMissing ? 2u : 1u) << "a temporary file was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, OverwriteModes,
-    ::testing::Values(OverwriteCase{"all_always", 0, engine::zowAlways, false, 0, "new", true, 0},
+    ::testing::Combine(::testing::Values(OverwriteCase{"all_always", 0, engine::zowAlways, false, 0, "new", true, 0},
                       OverwriteCase{"all_never", 0, engine::zowNever, true, 0, "old", true, 0},
                       OverwriteCase{"all_ask_yes", 0, engine::zowAsk, true, 1, "new", true, 0},
                       OverwriteCase{"all_ask_no", 0, engine::zowAsk, true, 0, "old", true, 0},
@@ -225,7 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OverwriteCase{"freshen_newer", 1, engine::zowAlways, false, 0, "old", false, 0},
                       OverwriteCase{"update_older", 2, engine::zowAlways, true, 0, "new", true, 0},
                       OverwriteCase{"update_newer", 2, engine::zowAlways, false, 0, "old", true, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param) ? "_large" : "_small");
+    });
 
 TEST(ExtractSafety, FlatExtractionAndSelectedNames)
 {
