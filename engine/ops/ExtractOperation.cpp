@@ -474,8 +474,9 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         return skip(entry.name, zsrCannotOpen);
     const std::string& leaf = parts.back();
 
+    // A folder this call has just made holds nothing yet.
     struct stat existing {};
-    const bool exists = ::fstatat(folder, leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool exists = !m_createdLast && ::fstatat(folder, leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (m_mode == 1 && !exists)
         return ZR_OK;
     if (m_mode != 0 && exists && static_cast<int64_t>(existing.st_mtime) >= entry.mtime)
