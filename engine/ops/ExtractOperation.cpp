@@ -3,6 +3,8 @@
 // each file is written under a temporary name in its folder and renamed into place only
 // when its content checked out, so a failed entry leaves nothing half-written.
 #include "DecodeAhead.h"
+#include "FileDescriptor.h"
+#include "FolderChain.h"
 #include "Operations.h"
 #include "PasswordKeeper.h"
 #include "ReadCommon.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -24,37 +27,6 @@ namespace quorvane::engine::ops {
 namespace {
 
 constexpr uint64_t kMaxLinkTarget = 4096;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    int get() const { return m_fd; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 bool writeAll(int fd, const uint8_t* data, std::size_t size, int& err)
 {
@@ -217,13 +189,8 @@ private:
     mode_t m_umask = 022;
     std::string m_root;
     FileDescriptor m_rootFd;
-    // The folders of the path used last, each kept open (m_openFolders[i] is the folder
-    // of the first i + 1 parts): entries of one folder follow each other, and the next
-    // folder usually shares most of the path, so only the parts that differ are opened.
-    std::vector<std::string> m_openParts;
-    std::vector<FileDescriptor> m_openFolders;
-    FileDescriptor m_deepFolder;   // a folder deeper than the chain keeps
-    bool m_createdLast = false;    // openFolder made the folder it opened
+    std::optional<FolderChain> m_folders;   // below m_rootFd
+    bool m_createdLast = false;             // openFolder made the folder it opened
     int m_pid = ::getpid();
     std::size_t m_skipped = 0;
     unsigned m_tempCounter = 0;
@@ -260,74 +227,11 @@ int Extractor::skip(const std::string& name, TZipSkipReason reason)
     return m_engine.Abort ? ZR_ABORTED : ZR_OK;
 }
 
-namespace {
-
-// Opens (creating when asked) the folder `part` inside `parent`, never through a
-// symbolic link; `created` tells whether this call made it. Returns 0 or an errno; ELOOP
-// means a symbolic link was in the way.
-int openPart(int parent, const char* part, bool create, FileDescriptor& out, bool& created)
-{
-    created = false;
-    // Extracting mostly makes new folders: making it first spares a failed open each.
-    if (create) {
-        if (::mkdirat(parent, part, 0777) == 0)
-            created = true;
-        else if (errno != EEXIST)
-            return errno;
-    }
-    int next = ::openat(parent, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0) {
-        const int err = errno;
-        struct stat st {};
-        if (err == ENOTDIR && ::fstatat(parent, part, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-            return ELOOP;
-        return err;
-    }
-    out.reset(next);
-    return 0;
-}
-
-// Folders below this depth are opened for the moment only, so that a path of
-// thousands of parts cannot use up the process's descriptors.
-constexpr std::size_t kMaxOpenDepth = 64;
-
-} // namespace
-
 int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd)
 {
-    std::size_t same = 0;
-    while (same < count && same < m_openParts.size() && m_openParts[same] == parts[same])
-        ++same;
-    m_openParts.resize(same);
-    m_openFolders.resize(same);
-    const std::size_t kept = std::min(count, kMaxOpenDepth);
-    m_createdLast = false;
-    bool created = false;
-    for (std::size_t i = same; i < kept; ++i) {
-        FileDescriptor next;
-        const int parent = i == 0 ? m_rootFd.get() : m_openFolders[i - 1].get();
-        if (const int err = openPart(parent, parts[i].c_str(), create, next, created); err != 0)
-            return err;
-        m_createdLast = i + 1 == count && created;
-        m_openFolders.push_back(std::move(next));
-        m_openParts.push_back(parts[i]);
-    }
-    fd = kept == 0 ? m_rootFd.get() : m_openFolders[kept - 1].get();
-    if (kept == count)
-        return 0;
-    FileDescriptor current(::dup(fd));
-    if (current.get() < 0)
-        return errno;
-    for (std::size_t i = kept; i < count; ++i) {
-        FileDescriptor next;
-        if (const int err = openPart(current.get(), parts[i].c_str(), create, next, created); err != 0)
-            return err;
-        m_createdLast = i + 1 == count && created;
-        current = std::move(next);
-    }
-    m_deepFolder = std::move(current);
-    fd = m_deepFolder.get();
-    return 0;
+    const int err = m_folders->open(parts, count, create, fd);
+    m_createdLast = m_folders->madeLast();
+    return err;
 }
 
 int Extractor::writeContent(const ZipEntry& entry, std::size_t position, int fd, TZipSkipReason& why, int& fatal)
@@ -648,6 +552,7 @@ int Extractor::run()
     m_rootFd.reset(::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (m_rootFd.get() < 0)
         return ZR_ACCESS;
+    m_folders.emplace(m_rootFd.get());
     EntrySelection selection(m_engine.FilesToProcess);
     const auto& entries = m_reader.entries();
     const std::vector<std::size_t> order = selection.positionsIn(entries);
