@@ -77,13 +77,18 @@ DecodeAhead::~DecodeAhead()
     stop();
 }
 
+unsigned DecodeAhead::workerCount()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 void DecodeAhead::start()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = workerCount();
     if (m_reader.layout().volumeCount != 1 || m_order.size() < 2 || cores < 2)
         return;
     for (unsigned w = 0; w < cores; ++w)
-        m_threads.emplace_back([this] { work(); });
+        m_threads.emplace_back([this, w] { work(w); });
 }
 
 void DecodeAhead::stop()
@@ -244,7 +249,7 @@ void DecodeAhead::passed(std::size_t k)
     advanceLocked(k);
 }
 
-void DecodeAhead::work()
+void DecodeAhead::work(unsigned worker)
 {
     read::ArchiveReader own;
     const bool opened = own.openSibling(m_reader) == ZR_OK;
@@ -282,6 +287,8 @@ void DecodeAhead::work()
         batch.clear();
         for (std::size_t k = first; k < last; ++k) {
             const ZipEntry& entry = m_reader.entries()[m_order[k]];
+            if (m_prepare)
+                m_prepare(worker, k);
             Decoded d{{}, {}, 2, -1};   // left to the caller unless decoded here
             // An entry that fails to spool is left to the caller, which decodes it again
             // and reports why; without unnamed files it is decoded into memory.

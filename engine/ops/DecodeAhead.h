@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,18 @@ public:
     // archive, several entries, several processors); otherwise the caller decodes
     // everything itself.
     void start();
+    // How many workers start() runs at most; each has a number below it.
+    static unsigned workerCount();
+    // Work done on a worker for each position before it is decoded, given the worker's
+    // number and the position. Set before start().
+    using Prepare = std::function<void(unsigned worker, std::size_t k)>;
+    void setPrepare(Prepare prepare) { m_prepare = std::move(prepare); }
+    // Whether a worker has been through position k (prepared it, and decoded it or left
+    // it to the caller).
+    bool reached(std::size_t k) const
+    {
+        return !m_threads.empty() && m_state[k].load(std::memory_order_acquire) != 0;
+    }
 
     // The result for position k of the order, waiting for a worker when needed; false
     // when no worker took it (or none runs) and the caller must decode it itself. With
@@ -56,9 +69,12 @@ public:
     // for them is freed.
     void passed(std::size_t k);
 
-private:
-    void work();
+    // Stops the workers (as the destructor does); what they decoded and nobody took is
+    // dropped.
     void stop();
+
+private:
+    void work(unsigned worker);
     void advanceLocked(std::size_t k);
     // Writes the entry to a new unnamed file in the spool folder (its descriptor goes to
     // `spooled`). Failed: the entry did not decode, or the file could not be written.
@@ -70,6 +86,7 @@ private:
     const std::vector<std::size_t>& m_order;
     const std::string& m_password;
     const Keep m_keep;
+    Prepare m_prepare;
     std::vector<CheckOutcome> m_outcomes;
     std::vector<std::vector<uint8_t>> m_contents;
     std::vector<int> m_spooled;   // unnamed files written by the workers, or -1

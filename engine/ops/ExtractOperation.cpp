@@ -5,6 +5,7 @@
 #include "DecodeAhead.h"
 #include "FileDescriptor.h"
 #include "FolderChain.h"
+#include "FolderPreparer.h"
 #include "Operations.h"
 #include "PasswordKeeper.h"
 #include "ReadCommon.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -137,12 +139,17 @@ public:
     int run();
 
 private:
+    // Extracts the entries at `order` (positions in the reader's entries), one by one.
+    int extractInOrder(const std::vector<std::size_t>& order);
     enum class Step { Done, Skipped, Fatal };
     // `position`: the entry's place in the order being extracted (for the decoders ahead).
     int extractOne(std::size_t index, std::size_t position);
     // Opens (creating when asked) the folder made of the first `count` parts. Returns 0
     // or an errno; ELOOP means a symbolic link was in the way.
-    int openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd);
+    // `position`: the entry's place in the order, when the folders are its own (they may
+    // have been made ahead), else kNotAhead.
+    int openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd,
+                   std::size_t position = kNotAhead);
     int skip(const std::string& name, TZipSkipReason reason);
     int writeContent(const ZipEntry& entry, std::size_t position, int fd, TZipSkipReason& why, int& fatal);
     // Decodes a small entry whole, from the decoders ahead when they used the password
@@ -199,6 +206,7 @@ private:
         int64_t mtime;
     };
     std::vector<FolderTime> m_folderTimes;
+    FolderPreparer* m_preparer = nullptr;   // folders made ahead on the workers
     DecodeAhead* m_ahead = nullptr;   // entries decoded on worker threads, while run() goes
 };
 
@@ -227,10 +235,14 @@ int Extractor::skip(const std::string& name, TZipSkipReason reason)
     return m_engine.Abort ? ZR_ABORTED : ZR_OK;
 }
 
-int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd)
+int Extractor::openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd,
+                          std::size_t position)
 {
-    const int err = m_folders->open(parts, count, create, fd);
+    const bool ahead = m_preparer && position != kNotAhead;
+    const int err = m_folders->open(parts, count, create, fd, ahead && m_ahead->reached(position));
     m_createdLast = m_folders->madeLast();
+    if (ahead)
+        m_preparer->reached(position);
     return err;
 }
 
@@ -351,7 +363,7 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         if (!m_engine.UsePaths)
             return ZR_OK;
         int fd = -1;
-        const int err = openFolder(parts, parts.size(), true, fd);
+        const int err = openFolder(parts, parts.size(), true, fd, position);
         if (err == ELOOP)
             return skip(entry.name, zsrUnsafeName);
         if (err != 0)
@@ -371,7 +383,7 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         return skip(entry.name, zsrCorrupt);
 
     int folder = -1;
-    int err = openFolder(parts, parts.size() - 1, true, folder);
+    int err = openFolder(parts, parts.size() - 1, true, folder, position);
     if (err == ELOOP)
         return skip(entry.name, zsrUnsafeName);
     if (err != 0)
@@ -544,6 +556,19 @@ int Extractor::placeSpooled(const ZipEntry& entry, FileDescriptor& file, int fol
     return ZR_OK;
 }
 
+int Extractor::extractInOrder(const std::vector<std::size_t>& order)
+{
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int rc = extractOne(order[k], k);
+        m_ahead->passed(k);
+        if (rc != ZR_OK)
+            return rc;
+        if (m_engine.Abort)
+            return ZR_ABORTED;
+    }
+    return ZR_OK;
+}
+
 int Extractor::run()
 {
     m_root = m_engine.ExtractDirectory.empty() ? "." : m_engine.ExtractDirectory;
@@ -559,20 +584,27 @@ int Extractor::run()
     // Entries of some megabytes are written by the workers to unnamed files, when every
     // file is to be written (freshening would throw most of them away).
     DecodeAhead ahead(m_reader, order, m_aheadPassword, DecodeAhead::Keep::Content, m_mode == 0 ? m_rootFd.get() : -1);
+    std::optional<FolderPreparer> preparer;
+    if (m_engine.UsePaths) {
+        preparer.emplace(m_rootFd.get(), entries, order, DecodeAhead::workerCount());
+        ahead.setPrepare([&preparer](unsigned worker, std::size_t k) { preparer->prepare(worker, k); });
+    }
     ahead.start();
     m_ahead = &ahead;
-    struct Detach {
-        DecodeAhead*& ahead;
-        ~Detach() { ahead = nullptr; }
-    } detach{m_ahead};
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const int rc = extractOne(order[k], k);
-        ahead.passed(k);
-        if (rc != ZR_OK)
-            return rc;
-        if (m_engine.Abort)
-            return ZR_ABORTED;
-    }
+    m_preparer = preparer ? &*preparer : nullptr;
+    const int rc = extractInOrder(order);
+    ahead.stop();
+    m_ahead = nullptr;
+    m_preparer = nullptr;
+    if (preparer)
+        preparer->removeUnused([this] {
+            std::set<std::vector<std::string>> extracted;
+            for (const FolderTime& folder : m_folderTimes)
+                extracted.insert(folder.parts);
+            return extracted;
+        });
+    if (rc != ZR_OK)
+        return rc;
     for (const std::string& name : selection.unmatched())
         if (skip(name, zsrNotFound) != ZR_OK)
             return ZR_ABORTED;
