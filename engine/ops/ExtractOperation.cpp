@@ -1,7 +1,10 @@
 // Extract: entries written below ExtractDirectory, never outside it and never through a
-// symbolic link. Folders are walked with openat(O_NOFOLLOW) from the extraction folder;
-// each file is written under a temporary name in its folder and renamed into place only
-// when its content checked out, so a failed entry leaves nothing half-written.
+// symbolic link. Folders are walked with openat(O_NOFOLLOW) from the extraction folder.
+// No entry leaves a half-written file: a file replacing another is written under a
+// temporary name and renamed into place once its content checked out; a new small file
+// is checked first, then written under its own name and removed if writing fails; an
+// entry of some megabytes is written by a worker to an unnamed file and linked into
+// place once complete.
 #include "DecodeAhead.h"
 #include "FileDescriptor.h"
 #include "FolderChain.h"
