@@ -40,6 +40,30 @@ void storeBlocks(const uint8_t* data, std::size_t size, std::vector<uint8_t>& ou
     } while (size > 0);
 }
 
+// Whether a chunk would come out of deflate no smaller, judged from a few samples
+// compressed at the fastest level: deflating data that does not compress (already
+// compressed or random) costs zlib nearly as much as text does, only to be stored. Each
+// sample is larger than deflate's 32 KiB window, so that repeats within the window
+// count; one sample that compresses is enough to deflate the whole chunk.
+bool looksIncompressible(const uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kSample = 64u << 10;
+    constexpr std::size_t kSamples = 4;
+    if (size < kSample * kSamples)
+        return false;
+    libdeflate_compressor* fastest = compressorFor(1);
+    if (!fastest)
+        return false;
+    thread_local std::vector<uint8_t> scratch(kSample);
+    for (std::size_t i = 0; i < kSamples; ++i) {
+        const uint8_t* sample = data + (size - kSample) * i / (kSamples - 1);
+        // Room for 98 % of the sample: a sample that does not fit saves too little.
+        if (libdeflate_deflate_compress(fastest, sample, kSample, scratch.data(), kSample * 98 / 100) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool deflateWhole(const uint8_t* data, std::size_t size, int level, std::vector<uint8_t>& out)
@@ -59,6 +83,10 @@ void deflateChunk(const uint8_t* data, std::size_t size, const uint8_t* dictiona
                   int level, std::vector<uint8_t>& out)
 {
     out.clear();
+    if (looksIncompressible(data, size)) {
+        storeBlocks(data, size, out);
+        return;
+    }
     z_stream z{};
     if (deflateInit2(&z, std::clamp(level, 1, 9), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         storeBlocks(data, size, out);

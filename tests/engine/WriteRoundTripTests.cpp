@@ -215,6 +215,41 @@ TEST(WriteFormat, DeflateAtLevelSixIsNoBiggerThanInfoZip)
     }
 }
 
+// Pieces of random bytes are stored without being deflated first, judged from samples
+// at the start, a third, two thirds and the end of each piece of 1 MiB. A piece that
+// repeats itself within deflate's window must still be deflated, and so must a piece of
+// text whose samples are random but one.
+TEST(WriteFormat, StreamedPiecesThatCompressAreDeflatedWhateverMostSamplesSay)
+{
+    WRITE_REQUIRE_TOOL("unzip");
+    TempDir tmp;
+    constexpr std::size_t kPiece = 1u << 20, kSample = 64u << 10;
+    const std::string block = makeData(20 * 1024, 900, false);   // repeats 20 KiB apart
+    std::string repeating;
+    while (repeating.size() < kPiece)
+        repeating += block;
+    repeating.resize(kPiece);
+    std::string data;
+    for (uint32_t i = 0; i < 66; ++i) {
+        if (i % 2 == 0) {
+            data += repeating;
+            continue;
+        }
+        std::string text = makeData(kPiece, 700 + i);
+        for (const std::size_t at : {std::size_t{0}, (kPiece - kSample) * 2 / 3, kPiece - kSample})
+            text.replace(at, kSample, makeData(kSample, 800 + i + static_cast<uint32_t>(at), false));
+        data += text;
+    }
+    writeFile(tmp / "pieces.dat", data);
+    WriteRecorder rec;
+    const fs::path archive = tmp / "pieces.zip";
+    ASSERT_EQ(rec.add(archive, {tmp / "pieces.dat"}), 0);
+    // About a fifth when both kinds are deflated; half or more when either is stored.
+    EXPECT_LT(fs::file_size(archive), data.size() * 35 / 100);
+    const CommandResult test = run("unzip -tq " + shellQuote(archive.string()));
+    EXPECT_EQ(test.exitCode, 0) << test.output;
+}
+
 TEST(WriteFormat, NoDataDescriptorsAndUtf8FlagOnlyForNonAsciiNames)
 {
     WRITE_REQUIRE_TOOL("python3");
