@@ -16,8 +16,8 @@ namespace {
 // How far the workers may run ahead of the caller, and how much one worker takes at a
 // time: whole batches keep the hand-overs (and the thread wake-ups) few when the
 // entries are tiny, and a byte limit keeps large entries spread over the workers.
-constexpr std::size_t kLead = 512;
-constexpr std::size_t kBatchEntries = 32;
+constexpr std::size_t kLead = 2048;
+constexpr std::size_t kBatchEntries = 128;
 constexpr uint64_t kBatchBytes = 1u << 20;
 // Decoded content held for the caller at most (one batch may go past it).
 constexpr uint64_t kContentBudget = 32u << 20;
