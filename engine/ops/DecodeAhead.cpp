@@ -148,6 +148,20 @@ bool DecodeAhead::take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t
         }
     }
     std::unique_lock<std::mutex> lock(m_mutex);
+    waitForLocked(lock, k);
+    if (m_state[k] != 1)
+        return false;
+    outcome = m_outcomes[k];
+    if (content && m_keep == Keep::Content) {
+        releaseLocked(m_contents[k].size());
+        *content = std::move(m_contents[k]);
+        m_contents[k].clear();
+    }
+    return true;
+}
+
+void DecodeAhead::waitForLocked(std::unique_lock<std::mutex>& lock, std::size_t k)
+{
     if (k > 0)
         advanceLocked(k - 1);
     if (m_state[k] == 0) {
@@ -155,20 +169,16 @@ bool DecodeAhead::take(std::size_t k, CheckOutcome& outcome, std::vector<uint8_t
         m_ready.wait(lock, [&] { return m_state[k] != 0; });
         m_callerWaits = false;
     }
-    if (m_state[k] != 1)
-        return false;
-    outcome = m_outcomes[k];
-    if (content && m_keep == Keep::Content) {
-        const bool wasFull = m_held >= kContentBudget;
-        m_held -= m_contents[k].size();
-        *content = std::move(m_contents[k]);
-        m_contents[k].clear();
-        // Workers wait for room only when the budget was spent; waking them for every
-        // entry taken would cost a system call or two per entry.
-        if (wasFull && m_held < kContentBudget && m_waitingWorkers > 0)
-            m_progress.notify_all();
-    }
-    return true;
+}
+
+void DecodeAhead::releaseLocked(uint64_t bytes)
+{
+    const bool wasFull = m_held >= kContentBudget;
+    m_held -= bytes;
+    // Workers wait for room only when the budget was spent; waking them for every entry
+    // taken would cost a system call or two per entry.
+    if (wasFull && m_held < kContentBudget && m_waitingWorkers > 0)
+        m_progress.notify_all();
 }
 
 int DecodeAhead::takeSpooled(std::size_t k)
@@ -176,22 +186,13 @@ int DecodeAhead::takeSpooled(std::size_t k)
     if (m_threads.empty() || m_spooled.empty())
         return -1;
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (k > 0)
-        advanceLocked(k - 1);
-    if (m_state[k] == 0) {
-        m_callerWaits = true;
-        m_ready.wait(lock, [&] { return m_state[k] != 0; });
-        m_callerWaits = false;
-    }
+    waitForLocked(lock, k);
     const int fd = m_spooled[k];
     if (fd < 0)
         return -1;
     m_spooled[k] = -1;
     m_state[k].store(2, std::memory_order_release);
-    const bool wasFull = m_held >= kContentBudget;
-    m_held -= m_reader.entries()[m_order[k]].uncompressedSize;
-    if (wasFull && m_held < kContentBudget && m_waitingWorkers > 0)
-        m_progress.notify_all();
+    releaseLocked(m_reader.entries()[m_order[k]].uncompressedSize);
     return fd;
 }
 

@@ -76,6 +76,12 @@ public:
 private:
     void work(unsigned worker);
     void advanceLocked(std::size_t k);
+    // The caller has come to position k: what it went past is freed, and it waits for a
+    // worker to be done with k.
+    void waitForLocked(std::unique_lock<std::mutex>& lock, std::size_t k);
+    // The caller took `bytes` of what the workers hold: the workers waiting for room may
+    // go on.
+    void releaseLocked(uint64_t bytes);
     // Writes the entry to a new unnamed file in the spool folder (its descriptor goes to
     // `spooled`). Failed: the entry did not decode, or the file could not be written.
     enum class Spool { Written, Failed, Unavailable };
