@@ -25,14 +25,13 @@ constexpr uint64_t kContentBudget = 32u << 20;
 // whole: the bytes are only checked, and a whole output (with the packed bytes beside
 // it) would cost page faults on fresh memory that outweigh the decoding itself.
 constexpr uint64_t kStreamedCheck = 256u << 10;
-// Extract has an entry above this size written by the worker to an unnamed file, in
-// pieces of kPieceSize, for the same reason; and two workers then write in parallel.
+// Extract has an entry above this size written by the worker to an unnamed file, for the
+// same reason; and two workers then write in parallel. Both go in pieces of kPieceSize.
 constexpr uint64_t kSpoolAbove = 512u << 10;
 constexpr std::size_t kPieceSize = 256u << 10;
-constexpr std::size_t kCheckChunk = 128u << 10;
 
 CheckOutcome streamCheck(read::ArchiveReader& reader, const ZipEntry& entry, const std::string& password,
-                         std::unique_ptr<uint8_t[]>& chunk)
+                         std::unique_ptr<uint8_t[]>& piece)
 {
     CheckOutcome out;
     TZipSkipReason why = zsrCorrupt;
@@ -41,10 +40,10 @@ CheckOutcome streamCheck(read::ArchiveReader& reader, const ZipEntry& entry, con
         out.reason = why;
         return out;
     }
-    if (!chunk)
-        chunk = std::make_unique_for_overwrite<uint8_t[]>(kCheckChunk);
+    if (!piece)
+        piece = std::make_unique_for_overwrite<uint8_t[]>(kPieceSize);
     for (;;) {
-        const int64_t got = stream->read(chunk.get(), kCheckChunk);
+        const int64_t got = stream->read(piece.get(), kPieceSize);
         if (got < 0) {
             out.reason = stream->failure();
             return out;
@@ -262,7 +261,7 @@ void DecodeAhead::work(unsigned worker)
     };
     std::vector<Decoded> batch;
     std::vector<uint8_t> scratch;
-    std::unique_ptr<uint8_t[]> chunk, piece;
+    std::unique_ptr<uint8_t[]> piece;   // for entries decoded in pieces
     const bool keep = m_keep == Keep::Content;
     for (;;) {
         std::size_t first, last;
@@ -302,7 +301,7 @@ void DecodeAhead::work(unsigned worker)
                 d.outcome.reason = zsrCorrupt;
                 d.state = 1;
             } else if (opened && !keep && entry.uncompressedSize > kStreamedCheck) {
-                d.outcome = streamCheck(own, entry, m_password, chunk);
+                d.outcome = streamCheck(own, entry, m_password, piece);
                 d.state = 1;
             } else if (opened && entry.uncompressedSize <= kWholeEntryLimit) {
                 std::vector<uint8_t>& into = keep ? d.content : scratch;

@@ -10,15 +10,18 @@
 namespace quorvane::test {
 namespace {
 
-// A first entry whose event waits a moment, so that the workers are well ahead.
+// A first entry whose event waits a moment, so that the workers are well ahead; and an
+// abort at the entry named `abortAt`, if any.
 constexpr const char* kSlowFirst = "{'name': b'first.txt', 'data': b'1'}";
 
-void waitAtFirst(RecordingEngine& r)
+void waitAtFirst(RecordingEngine& r, const std::string& abortAt = {})
 {
-    r.engine.OnExtracting = [&r](engine::TZipEngine&, const engine::TZipFileStats& s) {
+    r.engine.OnExtracting = [&r, abortAt](engine::TZipEngine& e, const engine::TZipFileStats& s) {
         if (r.extracted.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         r.extracted.push_back(s);
+        if (s.FileName == abortAt)
+            e.Abort = true;
     };
 }
 
@@ -67,14 +70,7 @@ TEST(ExtractFoldersAhead, AnAbortLeavesNoFolderOfEntriesNotReached)
                            "entries.insert(90, {'name': b'late/z.txt', 'data': b'z'})\n"
                            "open(p, 'wb').write(build(entries))\n");
     RecordingEngine r;
-    r.engine.OnExtracting = [&r, first = true](engine::TZipEngine& e, const engine::TZipFileStats& s) mutable {
-        if (first)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        first = false;
-        r.extracted.push_back(s);
-        if (s.FileName == "d49/f.txt")
-            e.Abort = true;
-    };
+    waitAtFirst(r, "d49/f.txt");
     r.engine.ZipFileName = archive.string();
     const fs::path out = work / "out";
     r.engine.ExtractDirectory = out.string();
