@@ -8,6 +8,7 @@
 #include "IsalInflateDecoder.h"
 #endif
 #include "LzmaDecoder.h"
+#include "SmallInflate.h"
 #include "StoredDecoder.h"
 #include "ZstdDecoder.h"
 
@@ -78,6 +79,12 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
 
 bool inflateWhole(const uint8_t* in, std::size_t inSize, uint8_t* out, std::size_t outSize)
 {
+    // Up to about a kilobyte, building the Huffman tables is most of the work, and the
+    // small inflater builds them in a third less time; libdeflate decodes longer streams
+    // faster, and has the last word on any stream the small one is unsure of.
+    constexpr std::size_t kSmallOutput = 1024;
+    if (outSize <= kSmallOutput && smallInflate(in, inSize, out, outSize) == SmallInflateOutcome::Done)
+        return true;
     // One decompressor per thread: allocating it costs more than inflating a small entry.
     thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
         libdeflate_alloc_decompressor());
