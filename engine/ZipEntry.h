@@ -10,7 +10,7 @@ namespace quorvane::engine {
 
 struct ZipEntry {
     std::string name;            // UTF-8, "/" between folders (stored "\" turned into "/")
-    std::string rawName;         // the name's bytes as stored
+    std::string rawName;         // the name's bytes as stored; empty when they are the name (see storedName)
     std::string comment;         // UTF-8
     uint16_t versionMadeBy = 0;
     uint16_t versionNeeded = 0;
@@ -34,6 +34,9 @@ struct ZipEntry {
     uint16_t aesVersion = 0;
     uint16_t actualMethod = 0;
 
+    // The name's bytes as stored. The reader keeps a second copy in rawName only when
+    // they differ from the name: most names are ASCII or UTF-8 and need none.
+    const std::string& storedName() const { return rawName.empty() ? name : rawName; }
     bool encrypted() const { return (flags & 0x0001) != 0; }
     bool hasDataDescriptor() const { return (flags & 0x0008) != 0; }
     bool isDirectory() const { return !name.empty() && name.back() == '/'; }

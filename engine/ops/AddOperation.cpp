@@ -260,7 +260,7 @@ int AddJob::openOutput()
         // New entries go where the directory starts, after the last entry's data.
         m_appendAt = m_reader.layout().centralDirOffset;
         for (const auto& e : m_reader.entries()) {
-            if (e.localHeaderOffset + 30 + e.rawName.size() + e.compressedSize > m_appendAt)
+            if (e.localHeaderOffset + 30 + e.storedName().size() + e.compressedSize > m_appendAt)
                 appendable = false;
         }
     }

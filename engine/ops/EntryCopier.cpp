@@ -34,7 +34,7 @@ std::vector<Extent> extentsOf(read::ArchiveReader& reader)
     for (std::size_t k = 0; k < order.size(); ++k) {
         const ZipEntry& e = entries[order[k]];
         const uint64_t next = k + 1 < order.size() ? entries[order[k + 1]].localHeaderOffset : directory;
-        const uint64_t minimum = e.localHeaderOffset + 30 + e.rawName.size() + e.compressedSize;
+        const uint64_t minimum = e.localHeaderOffset + 30 + e.storedName().size() + e.compressedSize;
         if (next > e.localHeaderOffset && minimum <= next)
             extents[order[k]] = {e.localHeaderOffset, next};
     }

@@ -231,7 +231,7 @@ int Fixer::scanLocalHeaders(std::vector<ZipEntry>& found)
             // header beside the data (one of the two is damaged; the header travels with
             // the data). The header's details stand by in case a damaged directory record
             // does not verify.
-            const bool sameName = listed[it->second].rawName == entry.rawName;
+            const bool sameName = listed[it->second].storedName() == entry.storedName();
             if (localComplete && entry.compressedSize <= fileSize - dataStart)
                 m_localVersions.emplace(at, entry);
             if (sameName || !localComplete)
@@ -360,7 +360,7 @@ int Fixer::collect()
         // header, as in the aggressive form.
         for (ZipEntry& e : m_candidates)
             if (const auto local = m_localVersions.find(e.localHeaderOffset);
-                local != m_localVersions.end() && local->second.rawName != e.rawName)
+                local != m_localVersions.end() && local->second.storedName() != e.storedName())
                 e = local->second;
         m_data = &m_directory;
     }

@@ -403,18 +403,24 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
             return ZR_CORRUPT_DIR;
     }
     bool stopped = false;
+    if (!visiting)
+        m_overlaps.reserve(m_entries.capacity());
+    bool inOrder = true;
     const int rc = walkCentralDirectory([&](ZipEntry& entry) {
         if (m_layout.volumeCount == 1 && entry.diskStart == 0)
             entry.localHeaderOffset += m_layout.prefixSize;
         if (visiting)
             return !(stopped = !m_options.visitEntry(entry));
         m_entries.push_back(std::move(entry));
+        if (inOrder)
+            inOrder = noteOverlaps(m_entries.size() - 1);
         return true;
     });
     if (rc != ZR_OK)
         return rc;
     if (visiting)
         return stopped ? ZR_ABORTED : ZR_OK;
+    m_overlapsDone = inOrder;
     return directoryComplete(m_entries.size()) ? ZR_OK : ZR_CORRUPT_DIR;
 }
 
@@ -474,11 +480,12 @@ bool ArchiveReader::localNameMatches(const ZipEntry& entry)
     m_readError = ZR_OK;
     uint8_t header[kLocalHeaderSize];
     if (entry.diskStart >= m_layout.volumeCount || !readAt(entry.diskStart, entry.localHeaderOffset, header, sizeof header) ||
-        le32(header) != kLocalHeaderSig || le16(header + 26) != entry.rawName.size())
+        le32(header) != kLocalHeaderSig || le16(header + 26) != entry.storedName().size())
         return false;
-    std::string name(entry.rawName.size(), '\0');
+    const std::string& stored = entry.storedName();
+    std::string name(stored.size(), '\0');
     return name.empty() || (readAt(entry.diskStart, entry.localHeaderOffset + kLocalHeaderSize, name.data(), name.size()) &&
-                            name == entry.rawName);
+                            name == stored);
 }
 
 int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)
@@ -510,6 +517,44 @@ int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)
     return ZR_OK;
 }
 
+namespace {
+
+// A local header and the data after it take at least 30 + compressedSize bytes.
+uint64_t spanEnd(const ZipEntry& e)
+{
+    const uint64_t size = e.compressedSize;
+    return size > UINT64_MAX - kLocalHeaderSize - e.localHeaderOffset ? UINT64_MAX
+                                                                        : e.localHeaderOffset + kLocalHeaderSize + size;
+}
+
+} // namespace
+
+bool ArchiveReader::noteOverlaps(std::size_t index)
+{
+    // Writers list their entries in the order they wrote them: while the records come in
+    // that order, each is compared with the one before it as it arrives, while both are
+    // still in the cache. The first out of order leaves the work to computeOverlaps.
+    const ZipEntry& e = m_entries[index];
+    uint8_t overlaps = 0;
+    if (index > 0) {
+        const ZipEntry& before = m_entries[index - 1];
+        if (before.diskStart > e.diskStart ||
+            (before.diskStart == e.diskStart && before.localHeaderOffset > e.localHeaderOffset))
+            return false;
+        if (before.diskStart == e.diskStart) {
+            if (before.localHeaderOffset == e.localHeaderOffset)
+                overlaps = 1;
+            if (spanEnd(before) > e.localHeaderOffset)
+                m_overlaps[index - 1] = 1;
+        }
+    }
+    if (e.diskStart == m_layout.centralDirDisk && e.localHeaderOffset < m_layout.centralDirOffset &&
+        spanEnd(e) > m_layout.centralDirOffset)
+        overlaps = 1;
+    m_overlaps.push_back(overlaps);
+    return true;
+}
+
 void ArchiveReader::computeOverlaps()
 {
     m_overlapsDone = true;
@@ -528,15 +573,9 @@ void ArchiveReader::computeOverlaps()
     // Writers list their entries in the order they wrote them: sorting is then not needed.
     if (!std::is_sorted(order.begin(), order.end(), before))
         std::sort(order.begin(), order.end(), before);
-    // A local header and the data after it take at least 30 + compressedSize bytes.
-    auto endOf = [](const ZipEntry& e) {
-        const uint64_t size = e.compressedSize;
-        return size > UINT64_MAX - kLocalHeaderSize - e.localHeaderOffset ? UINT64_MAX
-                                                                            : e.localHeaderOffset + kLocalHeaderSize + size;
-    };
     for (std::size_t k = 0; k < n; ++k) {
         const ZipEntry& e = m_entries[order[k]];
-        const uint64_t end = endOf(e);
+        const uint64_t end = spanEnd(e);
         if (k + 1 < n) {
             const ZipEntry& next = m_entries[order[k + 1]];
             if (next.diskStart == e.diskStart) {

@@ -167,6 +167,9 @@ private:
     // from it) until it returns false or a record is not valid.
     int walkCentralDirectory(const std::function<bool(ZipEntry&)>& take);
     bool directoryComplete(std::size_t records) const;
+    // Overlap flags: noteOverlaps as each record arrives, while they come in the order of
+    // their local headers (false once one does not); computeOverlaps for any order.
+    bool noteOverlaps(std::size_t index);
     void computeOverlaps();
 
     std::string m_path;
@@ -176,7 +179,7 @@ private:
     std::string m_rawComment;
     ArchiveLayout m_layout;
     OpenOptions m_options;
-    std::vector<uint8_t> m_overlaps;   // per entry, filled on first use
+    std::vector<uint8_t> m_overlaps;   // per entry, filled as the directory is read or on first use
     // readWhole's packed bytes, kept from entry to entry up to kKeptPackedBuffer.
     std::unique_ptr<uint8_t[]> m_packed;
     std::size_t m_packedCapacity = 0;

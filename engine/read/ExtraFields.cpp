@@ -133,11 +133,15 @@ void applyExtraFields(const uint8_t* extra, std::size_t size, ZipEntry& entry, b
             // the stored name was changed after it was written.
             if (len >= 5 && data[0] == 1 && !(entry.flags & 0x0800)) {
                 const uint32_t crc = le32(data + 1);
+                const std::string& stored = entry.storedName();
                 const auto rawCrc = static_cast<uint32_t>(
-                    ::crc32(0, reinterpret_cast<const Bytef*>(entry.rawName.data()), static_cast<uInt>(entry.rawName.size())));
+                    ::crc32(0, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
                 std::string name(reinterpret_cast<const char*>(data + 5), len - 5);
-                if (crc == rawCrc && isValidUtf8(name))
+                if (crc == rawCrc && isValidUtf8(name)) {
+                    if (entry.rawName.empty())
+                        entry.rawName = entry.name;
                     entry.name = std::move(name);
+                }
             }
             break;
         case kAesExtra:
@@ -239,12 +243,18 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
     entry.externalAttributes = le32(p + 38);
     entry.localHeaderOffset = le32(p + 42);
     const char* name = reinterpret_cast<const char*>(p + kCentralHeaderSize);
-    entry.rawName.assign(name, nameLen);
     const bool utf8 = (entry.flags & 0x0800) != 0;
     // Without the flag, names are code page 437 -- except from Unix tools (Info-ZIP zip
-    // among them), which store the system's own UTF-8 names without setting it.
+    // among them), which store the system's own UTF-8 names without setting it. A name
+    // taken as it is stored gets no second copy in rawName.
     const bool unixOrigin = (entry.versionMadeBy >> 8) == 3 || (entry.versionMadeBy >> 8) == 19;
-    entry.name = decodeText(entry.rawName, utf8 || unixOrigin);
+    entry.name.assign(name, nameLen);
+    if (isAscii(entry.name) || ((utf8 || unixOrigin) && isValidUtf8(entry.name))) {
+        entry.rawName.clear();
+    } else {
+        entry.rawName.swap(entry.name);
+        entry.name = cp437ToUtf8(entry.rawName);
+    }
     entry.mtime = dosToUnixTime(entry.dosDate, entry.dosTime);
     entry.aesStrength = 0;
     entry.aesVersion = 0;
@@ -260,10 +270,13 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
         entry.comment.clear();
     // Names written by DOS and Windows tools may use "\" between folders.
     const uint8_t host = static_cast<uint8_t>(entry.versionMadeBy >> 8);
-    if (host == 0 || host == 11 || host == 14)
+    if ((host == 0 || host == 11 || host == 14) && entry.name.find('\\') != std::string::npos) {
+        if (entry.rawName.empty())
+            entry.rawName = entry.name;
         for (char& c : entry.name)
             if (c == '\\')
                 c = '/';
+    }
     return total;
 }
 

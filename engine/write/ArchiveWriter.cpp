@@ -232,7 +232,7 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
     bool first = true;
     ByteBuffer z64, extra, c;   // reused: a directory may hold millions of records
     for (const ZipEntry& e : entries) {
-        const std::string& name = e.rawName.empty() ? e.name : e.rawName;
+        const std::string& name = e.storedName();
         z64.clear();
         if (e.uncompressedSize >= kMax32)
             z64.u64(e.uncompressedSize);

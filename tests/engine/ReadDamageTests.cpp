@@ -175,6 +175,31 @@ TEST(ReadDamage, OverlappingEntriesAreReportedAndNotExtracted)
     EXPECT_FALSE(fs::exists(work / "out" / "m"));
 }
 
+TEST(ReadDamage, EntryWhoseDataHoldsAnotherEntryIsReportedInEitherDirectoryOrder)
+{
+    REQUIRE_TOOL("python3");
+    // "outer" is stored, and its data holds the whole of "inner": a local header and one
+    // byte. Both check out on their own; "outer" reads bytes that belong to another entry.
+    for (const bool innerFirst : {false, true}) {
+        TempDir work;
+        const fs::path archive = work / "nested.zip";
+        pythonZip(archive, std::string("import zlib\n"
+                                       "inner = struct.pack('<IHHHHHIIIHH', 0x04034b50, 20, 0, 0, 0, 0x4821, zlib.crc32(b'x'),"
+                                       " 1, 1, 5, 0) + b'inner' + b'x'\n"
+                                       "outer = {'name': b'outer', 'data': b'head' + inner}\n"
+                                       "nested = {'name': b'inner', 'data': b'x', 'offset': 30 + 5 + 4}\n"
+                                       "d = build([outer, nested])\n") +
+                               (innerFirst ? "c = d.find(b'PK\\x01\\x02'); n = d.find(b'PK\\x01\\x02', c + 1); e = d.find(b'PK\\x05\\x06')\n"
+                                             "d = d[:c] + d[n:e] + d[c:n] + d[e:]\n"
+                                           : "") +
+                               "open(p, 'wb').write(d)\n");
+        RecordingEngine r;
+        EXPECT_EQ(testArchive(archive, r), engine::ZR_TEST_FAILED) << innerFirst;
+        EXPECT_EQ(r.skipReasonOf("outer"), engine::zsrCorrupt) << innerFirst;
+        EXPECT_EQ(r.skipReasonOf("inner"), -1) << innerFirst;
+    }
+}
+
 TEST(ReadDamage, EntryInflatingPastItsDeclaredSizeIsCutWithReasonSix)
 {
     REQUIRE_TOOL("python3");

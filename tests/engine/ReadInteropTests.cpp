@@ -131,6 +131,48 @@ TEST(ReadInterop, NamesInUtf8AndCodePage437)
     EXPECT_EQ(r.listed[2].FileName, "dos/path.txt");   // made on DOS: "\\" is a folder separator
 }
 
+TEST(ReadInterop, NamesShownOtherwiseThanStoredKeepTheirStoredBytes)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "names.zip";
+    // Code page 437, "\\" from DOS, and a Unicode path record (0x7075: version 1, CRC-32 of
+    // the stored name, the name in UTF-8) over an ASCII stand-in, as Windows tools write. Each local header
+    // names the file by its stored bytes, so Test finds them matching, and a rewrite
+    // (deleting "gone") writes the same bytes back.
+    pythonZip(archive, "import zlib\n"
+                       "d = bytearray(build([{'name': b'gone', 'data': b'-'}, {'name': b'r\\x82sum\\x82.txt', 'data': b'b'},\n"
+                       "  {'name': b'dos\\\\path.txt', 'data': b'c'}, {'name': b'cafe.txt', 'data': b'u'}]))\n"
+                       "u = 'caf\u00e9 unicode.txt'.encode()\n"
+                       "rec = struct.pack('<HHBI', 0x7075, 5 + len(u), 1, zlib.crc32(b'cafe.txt')) + u\n"
+                       "c = d.rfind(b'PK\\x01\\x02')\n"
+                       "d[c + 30:c + 32] = struct.pack('<H', len(rec))\n"
+                       "d[c + 46 + 8:c + 46 + 8] = rec\n"
+                       "e = d.rfind(b'PK\\x05\\x06')\n"
+                       "d[e + 12:e + 16] = struct.pack('<I', struct.unpack('<I', d[e + 12:e + 16])[0] + len(rec))\n"
+                       "open(p, 'wb').write(d)\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    ASSERT_EQ(r.engine.List(), 0);
+    ASSERT_EQ(r.listed.size(), 4u);
+    EXPECT_EQ(r.listed[3].FileName, "caf\xc3\xa9 unicode.txt");
+    EXPECT_EQ(r.engine.Test(), 0);
+    r.engine.FilesToProcess = {"gone"};
+    ASSERT_EQ(r.engine.Delete(), 0);
+    const std::string bytes = readFile(archive);
+    for (const std::string stored : {"r\x82sum\x82.txt", "dos\\path.txt", "cafe.txt"}) {
+        std::size_t count = 0;
+        for (std::size_t at = bytes.find(stored); at != std::string::npos; at = bytes.find(stored, at + 1))
+            ++count;
+        EXPECT_EQ(count, 2u) << stored;   // in the local header and the directory record
+    }
+    EXPECT_EQ(run("python3 -c " + shellQuote("import zipfile, sys; z = zipfile.ZipFile(sys.argv[1]); "
+                                             "assert z.testzip() is None and len(z.namelist()) == 3") +
+                  " " + shellQuote(archive.string()))
+                  .exitCode,
+              0);
+}
+
 TEST(ReadInterop, UnixToolNamesWithoutFlagReadAsUtf8)
 {
     REQUIRE_TOOL("zip");
