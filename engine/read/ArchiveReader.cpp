@@ -9,6 +9,7 @@
 #include "crypto/Decryptors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <libdeflate.h>
 #include <new>
 #include <span>
@@ -478,14 +479,20 @@ int ArchiveReader::walkCentralDirectory(const std::function<bool(ZipEntry&)>& ta
 bool ArchiveReader::localNameMatches(const ZipEntry& entry)
 {
     m_readError = ZR_OK;
-    uint8_t header[kLocalHeaderSize];
-    if (entry.diskStart >= m_layout.volumeCount || !readAt(entry.diskStart, entry.localHeaderOffset, header, sizeof header) ||
-        le32(header) != kLocalHeaderSig || le16(header + 26) != entry.storedName().size())
-        return false;
     const std::string& stored = entry.storedName();
-    std::string name(stored.size(), '\0');
-    return name.empty() || (readAt(entry.diskStart, entry.localHeaderOffset + kLocalHeaderSize, name.data(), name.size()) &&
-                            name == stored);
+    // The header and the name in one read, into the stack for names of usual length:
+    // Test and Extract ask this for every entry.
+    const std::size_t size = kLocalHeaderSize + stored.size();
+    uint8_t usual[kLocalHeaderSize + 256];
+    std::unique_ptr<uint8_t[]> longer;
+    uint8_t* header = usual;
+    if (size > sizeof usual) {
+        longer = std::make_unique_for_overwrite<uint8_t[]>(size);
+        header = longer.get();
+    }
+    return entry.diskStart < m_layout.volumeCount && readAt(entry.diskStart, entry.localHeaderOffset, header, size) &&
+           le32(header) == kLocalHeaderSig && le16(header + 26) == stored.size() &&
+           std::memcmp(header + kLocalHeaderSize, stored.data(), stored.size()) == 0;
 }
 
 int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)
