@@ -214,13 +214,42 @@ std::string TZipEngine::effectivePassword() const
     return utf8Left(Password, 80);
 }
 
-double unixTimeToDateTime(int64_t unixSeconds)
+namespace {
+
+bool utcOffsetAt(int64_t unixSeconds, long& offset)
 {
     const time_t t = static_cast<time_t>(unixSeconds);
     struct tm local {};
     if (!localtime_r(&t, &local))
-        return 29221.0; // 1980-01-01
-    const int64_t localSeconds = unixSeconds + local.tm_gmtoff;
+        return false;
+    offset = local.tm_gmtoff;
+    return true;
+}
+
+} // namespace
+
+double unixTimeToDateTime(int64_t unixSeconds)
+{
+    // Entries of an archive mostly share a few hours, and localtime_r takes a lock for
+    // each call. A zone's offset changes months apart: one found the same at both ends of
+    // an hour holds for the whole hour, and is kept for the next time in it.
+    thread_local int64_t keptHour = INT64_MIN;
+    thread_local long keptOffset = 0;
+    const int64_t hour = unixSeconds / 3600 - (unixSeconds % 3600 < 0 ? 1 : 0);
+    long offset = 0;
+    if (hour == keptHour) {
+        offset = keptOffset;
+    } else {
+        long atEnd = 0;
+        if (hour > INT64_MIN / 3600 + 1 && hour < INT64_MAX / 3600 - 1 && utcOffsetAt(hour * 3600, offset) &&
+            utcOffsetAt(hour * 3600 + 3599, atEnd) && offset == atEnd) {
+            keptHour = hour;
+            keptOffset = offset;
+        } else if (!utcOffsetAt(unixSeconds, offset)) {
+            return 29221.0; // 1980-01-01
+        }
+    }
+    const int64_t localSeconds = unixSeconds + offset;
     return 25569.0 + static_cast<double>(localSeconds) / 86400.0;
 }
 
