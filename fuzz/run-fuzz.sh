@@ -1,15 +1,15 @@
 #!/bin/sh
 # Builds the fuzzers with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer,
 # seeds each target's corpus (archives made by the peer tools as in the interop tests,
-# the encrypted entries' raw data, small profile files) and runs the targets one after
+# the encrypted entries' raw data, small deflate streams, small profile files) and runs the targets one after
 # another, each for SECONDS. A campaign: nice -n 15 fuzz/run-fuzz.sh 3600
-# Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]   targets: read fix decrypt profile
+# Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]   targets: read fix decrypt inflate profile
 # (default: all, 60 s each). Corpora stay in build-fuzz/corpus/TARGET, findings in
 # build-fuzz/findings, each run's log in build-fuzz/logs/TARGET.log.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-read fix decrypt profile}
+targets=${*:-read fix decrypt inflate profile}
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORVANE_FUZZ_BUILD:-$src/build-fuzz}
 
@@ -96,6 +96,22 @@ for t in $targets; do
         seed_archives "$tmp"
         seed_encrypted "$tmp" "$corpus/decrypt"
         rm -rf "$tmp" ;;
+      inflate)
+        # Streams of text, runs and random bytes with zlib's strategies, after the two bytes
+        # of their size.
+        mkdir -p "$corpus/inflate"
+        python3 - "$corpus/inflate" <<'PY'
+import os, random, struct, sys, zlib
+random.seed(1)
+texts = [b'hello hello hello\n' * 20, b'z' * 700, bytes(random.getrandbits(8) for _ in range(300)),
+         b''.join(b'%d\n' % i for i in range(200))]
+for n, text in enumerate(texts):
+    for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FIXED, zlib.Z_HUFFMAN_ONLY, zlib.Z_RLE):
+        c = zlib.compressobj(6, zlib.DEFLATED, -15, 8, strategy)
+        stream = c.compress(text) + c.flush()
+        open(os.path.join(sys.argv[1], 'stream%d-%d' % (n, strategy)), 'wb').write(struct.pack('<H', len(text)) + stream)
+PY
+        ;;
       profile)
         mkdir -p "$corpus/profile"
         printf 'Settings|LastDirectory\n[Settings]\nLastDirectory=/home/user\nRecurse=1\n\n[MRU]\nMRU1="a.zip"\n' > "$corpus/profile/a.ini"

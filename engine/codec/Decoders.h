@@ -19,8 +19,10 @@ bool isSupportedMethod(uint16_t method);
 // report damage and truncation alike.
 ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t uncompressedSize);
 
-// Whole-buffer deflate decoding for entries that fit in memory (fast path). Returns
-// false when the data is malformed or does not decode to exactly `out.size()` bytes.
+// Whole-buffer deflate decoding for entries that fit in memory (fast path): streams of up
+// to a kilobyte through the small inflater, the rest (and whatever it is unsure of) through
+// libdeflate. Returns false when the data is malformed or does not decode to exactly
+// `outSize` bytes.
 bool inflateWhole(const uint8_t* in, std::size_t inSize, uint8_t* out, std::size_t outSize);
 
 } // namespace quorvane::engine::codec

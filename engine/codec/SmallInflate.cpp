@@ -83,6 +83,8 @@ bool buildTable(const CodeLengths<Capacity>& code, unsigned maxRootBits, uint32_
     unsigned len = 1;
     while (remaining[len] == 0)
         ++len;
+    if (len > root)
+        return false;   // no complete code of these sizes starts beyond the root
     uint32_t reversed = 0;
     unsigned current = root;    // index bits of the table being filled
     unsigned drop = 0;          // bits the root consumed before that table
