@@ -3,6 +3,7 @@
 // so the reference library makes them).
 
 #include "CodecZipFixture.h"
+#include "DeflateStreamSupport.h"
 #include "TestSupport.h"
 #include "codec/Decoders.h"
 
@@ -14,63 +15,6 @@ namespace {
 
 using engine::StreamError;
 using engine::codec::makeDecoder;
-
-// Writes a deflate bit stream: fields least significant bit first, Huffman codes
-// most significant bit first.
-class BitWriter {
-public:
-    void bits(uint32_t value, unsigned count)
-    {
-        for (unsigned i = 0; i < count; ++i)
-            bit((value >> i) & 1);
-    }
-    void code(uint32_t value, unsigned count)
-    {
-        for (unsigned i = count; i-- > 0;)
-            bit((value >> i) & 1);
-    }
-    void align()
-    {
-        while (m_used != 0)
-            bit(0);
-    }
-    void bytes(const std::string& s)
-    {
-        align();
-        m_out += s;
-    }
-    // A symbol of the fixed literal/length code.
-    void fixedSymbol(unsigned symbol)
-    {
-        if (symbol < 144)
-            code(0x30 + symbol, 8);
-        else if (symbol < 256)
-            code(0x190 + symbol - 144, 9);
-        else if (symbol < 280)
-            code(symbol - 256, 7);
-        else
-            code(0xc0 + symbol - 280, 8);
-    }
-    std::string finish()
-    {
-        align();
-        return m_out;
-    }
-
-private:
-    void bit(uint32_t b)
-    {
-        m_byte |= b << m_used;
-        if (++m_used == 8) {
-            m_out += static_cast<char>(m_byte);
-            m_byte = 0;
-            m_used = 0;
-        }
-    }
-    std::string m_out;
-    uint32_t m_byte = 0;
-    unsigned m_used = 0;
-};
 
 struct Copy {
     uint32_t length;     // 3..65538, sent as code 285 with 16 extra bits

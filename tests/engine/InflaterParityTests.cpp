@@ -4,6 +4,7 @@
 // one a build uses never changes an entry's result.
 
 #include "CodecZipFixture.h"
+#include "DeflateStreamSupport.h"
 #include "TestSupport.h"
 #include "codec/InflateDecoder.h"
 #ifdef QUORVANE_HAVE_ISAL
@@ -69,30 +70,9 @@ const StreamCase kStreamCases[] = {
     {"Empty", emptyContent, 6, Z_DEFAULT_STRATEGY, 0},
 };
 
-std::string rawDeflate(const std::string& data, const StreamCase& c)
+std::string packWith(const std::string& data, const StreamCase& c)
 {
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, c.level, Z_DEFLATED, -MAX_WBITS, 8, c.strategy), Z_OK);
-    std::string out(deflateBound(&z, data.size()) + data.size() / 100 + 1024, '\0');
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t piece = c.flushEvery ? c.flushEvery : data.size();
-        const std::size_t take = std::min(piece, data.size() - pos);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + pos));
-        z.avail_in = static_cast<uInt>(take);
-        pos += take;
-        const bool last = pos == data.size();
-        const int rc = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-        if (last) {
-            EXPECT_EQ(rc, Z_STREAM_END);
-            break;
-        }
-    }
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
+    return rawDeflate(data, c.level, c.strategy, c.flushEvery);
 }
 
 enum class Inflater { Zlib, Isal };
@@ -122,7 +102,7 @@ protected:
     void SetUp() override
     {
         m_plain = GetParam().content();
-        m_packed = rawDeflate(m_plain, GetParam());
+        m_packed = packWith(m_plain, GetParam());
     }
     // The same verdict from both; returns ISA-L's.
     Outcome both(const std::string& packed, uint64_t size, const std::string& what)

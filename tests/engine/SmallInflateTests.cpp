@@ -2,6 +2,7 @@
 // same bytes, it never claims a stream libdeflate refuses, and what it leaves to
 // libdeflate (stored blocks, incomplete codes, damage) still decodes through inflateWhole.
 
+#include "DeflateStreamSupport.h"
 #include "TestSupport.h"
 #include "codec/Decoders.h"
 #include "codec/SmallInflate.h"
@@ -35,29 +36,9 @@ const Packing kPackings[] = {
     {"ManyBlocks", 6, Z_DEFAULT_STRATEGY, 97},
 };
 
-std::string rawDeflate(const std::string& data, const Packing& p)
+std::string packWith(const std::string& data, const Packing& p)
 {
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, p.level, Z_DEFLATED, -MAX_WBITS, 8, p.strategy), Z_OK);
-    std::string out(deflateBound(&z, data.size()) + 1024, '\0');
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t take = std::min(p.blockEvery ? p.blockEvery : data.size(), data.size() - pos);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + pos));
-        z.avail_in = static_cast<uInt>(take);
-        pos += take;
-        const bool last = pos == data.size();
-        const int rc = deflate(&z, last ? Z_FINISH : Z_BLOCK);
-        if (last) {
-            EXPECT_EQ(rc, Z_STREAM_END);
-            break;
-        }
-    }
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
+    return rawDeflate(data, p.level, p.strategy, p.blockEvery, Z_BLOCK);
 }
 
 // Plain data of the kinds small files hold, each at a few sizes up to the small inflater's
@@ -105,7 +86,7 @@ class SmallInflateAgainstLibdeflate : public ::testing::TestWithParam<Packing> {
 TEST_P(SmallInflateAgainstLibdeflate, DecodesWhatZlibWritesExactly)
 {
     for (const std::string& plain : smallContents()) {
-        const std::string packed = rawDeflate(plain, GetParam());
+        const std::string packed = packWith(plain, GetParam());
         std::string out;
         const SmallInflateOutcome outcome = small(packed, plain.size(), out);
         // zlib writes complete codes and no stored blocks at these levels, except where a
@@ -127,7 +108,7 @@ TEST_P(SmallInflateAgainstLibdeflate, NeverAcceptsWhatLibdeflateRefuses)
     // Every single-bit flip, every cut, and a declared size one off: where the small
     // inflater says Done, libdeflate decodes the same bytes.
     const std::string plain = makeData(222, 5) + std::string(30, 'x') + "abcabcabc";
-    const std::string packed = rawDeflate(plain, GetParam());
+    const std::string packed = packWith(plain, GetParam());
     std::size_t done = 0;
     auto check = [&](const std::string& stream, std::size_t size, const std::string& what) {
         std::string out;
@@ -154,33 +135,6 @@ TEST_P(SmallInflateAgainstLibdeflate, NeverAcceptsWhatLibdeflateRefuses)
 INSTANTIATE_TEST_SUITE_P(Packings, SmallInflateAgainstLibdeflate, ::testing::ValuesIn(kPackings),
                          [](const ::testing::TestParamInfo<Packing>& info) { return std::string(info.param.label); });
 
-// Writes deflate bits lowest first, Huffman codes most significant bit first.
-class BitWriter {
-public:
-    void bits(uint32_t value, unsigned count)
-    {
-        for (unsigned i = 0; i < count; ++i)
-            put((value >> i) & 1);
-    }
-    void code(uint32_t code, unsigned length)
-    {
-        for (unsigned i = length; i-- > 0;)
-            put((code >> i) & 1);
-    }
-    std::string bytes() const { return m_bytes; }
-
-private:
-    void put(unsigned bit)
-    {
-        if (m_used % 8 == 0)
-            m_bytes.push_back('\0');
-        m_bytes.back() = static_cast<char>(m_bytes.back() | bit << (m_used % 8));
-        ++m_used;
-    }
-    std::string m_bytes;
-    std::size_t m_used = 0;
-};
-
 TEST(SmallInflate, LeavesIncompleteCodesAndStoredBlocksToLibdeflate)
 {
     // A dynamic block whose only distance code has length 1, an incomplete code that
@@ -203,7 +157,7 @@ TEST(SmallInflate, LeavesIncompleteCodesAndStoredBlocksToLibdeflate)
     w.code(0, 1);                                // 'a'
     w.code(3, 2), w.code(0, 1);                  // length 3, distance 1
     w.code(2, 2);                                // end of block
-    const std::string stream = w.bytes();
+    const std::string stream = w.finish();
     std::string out;
     EXPECT_EQ(small(stream, 4, out), SmallInflateOutcome::Unsure);
     const LibdeflateResult ref = libdeflateInflate(stream, 4);
@@ -216,7 +170,7 @@ TEST(SmallInflate, LeavesIncompleteCodesAndStoredBlocksToLibdeflate)
 
     // zlib's level 0 writes stored blocks.
     const std::string plain = "stored, not deflated";
-    const std::string stored = rawDeflate(plain, {"Stored", 0, Z_DEFAULT_STRATEGY, 0});
+    const std::string stored = packWith(plain, {"Stored", 0, Z_DEFAULT_STRATEGY, 0});
     EXPECT_EQ(small(stored, plain.size(), out), SmallInflateOutcome::Unsure);
     whole.assign(plain.size(), '\0');
     ASSERT_TRUE(inflateWhole(reinterpret_cast<const uint8_t*>(stored.data()), stored.size(),
@@ -230,7 +184,7 @@ TEST(SmallInflate, StreamCutInItsEndOfBlockCodeIsNotWhole)
     // code (seven zero bits) and padding: that byte is 0. Cut it, and the zeros supplied
     // past the end would complete the code.
     const std::string plain = "abc";
-    const std::string packed = rawDeflate(plain, {"FixedCodes", 6, Z_FIXED, 0});
+    const std::string packed = packWith(plain, {"FixedCodes", 6, Z_FIXED, 0});
     ASSERT_EQ(packed.back(), '\0');
     const std::string cut = packed.substr(0, packed.size() - 1);
     std::string out;
