@@ -536,65 +536,64 @@ uint64_t spanEnd(const ZipEntry& e)
 
 } // namespace
 
+void ArchiveReader::markNeighbours(std::size_t first, std::size_t second)
+{
+    const ZipEntry& a = m_entries[first];
+    const ZipEntry& b = m_entries[second];
+    if (a.diskStart != b.diskStart)
+        return;
+    if (a.localHeaderOffset == b.localHeaderOffset)
+        m_overlaps[second] = 1;
+    if (spanEnd(a) > b.localHeaderOffset)
+        m_overlaps[first] = 1;
+}
+
+bool ArchiveReader::runsIntoDirectory(const ZipEntry& e) const
+{
+    return e.diskStart == m_layout.centralDirDisk && e.localHeaderOffset < m_layout.centralDirOffset &&
+           spanEnd(e) > m_layout.centralDirOffset;
+}
+
 bool ArchiveReader::noteOverlaps(std::size_t index)
 {
     // Writers list their entries in the order they wrote them: while the records come in
     // that order, each is compared with the one before it as it arrives, while both are
     // still in the cache. The first out of order leaves the work to computeOverlaps.
     const ZipEntry& e = m_entries[index];
-    uint8_t overlaps = 0;
     if (index > 0) {
         const ZipEntry& before = m_entries[index - 1];
         if (before.diskStart > e.diskStart ||
             (before.diskStart == e.diskStart && before.localHeaderOffset > e.localHeaderOffset))
             return false;
-        if (before.diskStart == e.diskStart) {
-            if (before.localHeaderOffset == e.localHeaderOffset)
-                overlaps = 1;
-            if (spanEnd(before) > e.localHeaderOffset)
-                m_overlaps[index - 1] = 1;
-        }
     }
-    if (e.diskStart == m_layout.centralDirDisk && e.localHeaderOffset < m_layout.centralDirOffset &&
-        spanEnd(e) > m_layout.centralDirOffset)
-        overlaps = 1;
-    m_overlaps.push_back(overlaps);
+    m_overlaps.push_back(runsIntoDirectory(e) ? 1 : 0);
+    if (index > 0)
+        markNeighbours(index - 1, index);
     return true;
 }
 
 void ArchiveReader::computeOverlaps()
 {
+    // Reached only when the records are not in the order of their local headers: the
+    // entries are compared in that order.
     m_overlapsDone = true;
     const std::size_t n = m_entries.size();
     m_overlaps.assign(n, 0);
     std::vector<uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = static_cast<uint32_t>(i);
-    const auto before = [this](uint32_t a, uint32_t b) {
+    std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
         const ZipEntry& x = m_entries[a];
         const ZipEntry& y = m_entries[b];
         return x.diskStart != y.diskStart ? x.diskStart < y.diskStart
                : x.localHeaderOffset != y.localHeaderOffset ? x.localHeaderOffset < y.localHeaderOffset
                                                               : a < b;
-    };
-    // Writers list their entries in the order they wrote them: sorting is then not needed.
-    if (!std::is_sorted(order.begin(), order.end(), before))
-        std::sort(order.begin(), order.end(), before);
+    });
     for (std::size_t k = 0; k < n; ++k) {
-        const ZipEntry& e = m_entries[order[k]];
-        const uint64_t end = spanEnd(e);
-        if (k + 1 < n) {
-            const ZipEntry& next = m_entries[order[k + 1]];
-            if (next.diskStart == e.diskStart) {
-                if (next.localHeaderOffset == e.localHeaderOffset)
-                    m_overlaps[order[k + 1]] = 1;
-                if (end > next.localHeaderOffset)
-                    m_overlaps[order[k]] = 1;
-            }
-        }
-        if (e.diskStart == m_layout.centralDirDisk && e.localHeaderOffset < m_layout.centralDirOffset &&
-            end > m_layout.centralDirOffset)
+        if (runsIntoDirectory(m_entries[order[k]]))
             m_overlaps[order[k]] = 1;
+        if (k + 1 < n)
+            markNeighbours(order[k], order[k + 1]);
     }
 }
 

@@ -168,9 +168,14 @@ private:
     int walkCentralDirectory(const std::function<bool(ZipEntry&)>& take);
     bool directoryComplete(std::size_t records) const;
     // Overlap flags: noteOverlaps as each record arrives, while they come in the order of
-    // their local headers (false once one does not); computeOverlaps for any order.
+    // their local headers (false once one does not); computeOverlaps for any order. Both
+    // mark with markNeighbours (two entries whose headers follow each other on a volume:
+    // the second when they share a header, the first when its data runs into the
+    // second's header) and runsIntoDirectory.
     bool noteOverlaps(std::size_t index);
     void computeOverlaps();
+    void markNeighbours(std::size_t first, std::size_t second);
+    bool runsIntoDirectory(const ZipEntry& e) const;
 
     std::string m_path;
     std::unique_ptr<VolumeSet> m_volumes;

@@ -3,6 +3,7 @@
 // count their output in 32 bits, which must not turn those matches into "distance too
 // far back" or end the stream early. A few seconds: it carries the "slow" label.
 
+#include "DeflateStreamSupport.h"
 #include "codec/Decoders.h"
 
 #include <gtest/gtest.h>
@@ -14,48 +15,6 @@
 
 namespace quorvane::test {
 namespace {
-
-class BitWriter {
-public:
-    // Extra bits and header fields: least significant bit first.
-    void bits(uint32_t value, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            bit((value >> i) & 1);
-    }
-    // Huffman codes: most significant bit first.
-    void code(uint32_t value, int count)
-    {
-        for (int i = count - 1; i >= 0; --i)
-            bit((value >> i) & 1);
-    }
-    void alignToByte()
-    {
-        while (m_used != 0)
-            bit(0);
-    }
-    void byte(uint8_t b)
-    {
-        alignToByte();
-        m_out.push_back(static_cast<char>(b));
-    }
-    std::string take()
-    {
-        alignToByte();
-        return std::move(m_out);
-    }
-
-private:
-    void bit(uint32_t b)
-    {
-        if (m_used == 0)
-            m_out.push_back(0);
-        m_out.back() = static_cast<char>(static_cast<uint8_t>(m_out.back()) | (b << m_used));
-        m_used = (m_used + 1) % 8;
-    }
-    std::string m_out;
-    int m_used = 0;
-};
 
 class StringSource : public engine::ByteSource {
 public:
@@ -86,12 +45,9 @@ TEST(InflateSlow, MatchesAcrossTheWholeWindowPastFourGiB)
     // A stored block with the window's bytes...
     w.bits(0, 1);
     w.bits(0, 2);
-    w.byte(kWindow & 0xff);
-    w.byte(kWindow >> 8);
-    w.byte(~kWindow & 0xff);
-    w.byte((~kWindow >> 8) & 0xff);
-    for (char c : window)
-        w.byte(static_cast<uint8_t>(c));
+    w.bytes({static_cast<char>(kWindow & 0xff), static_cast<char>(kWindow >> 8), static_cast<char>(~kWindow & 0xff),
+             static_cast<char>((~kWindow >> 8) & 0xff)});
+    w.bytes(window);
     // ...then a final block of fixed codes repeating them: length 258 (code 285),
     // distance 32768 (code 29 and 13 extra bits of 8191), then the end of the block.
     w.bits(1, 1);
@@ -102,7 +58,7 @@ TEST(InflateSlow, MatchesAcrossTheWholeWindowPastFourGiB)
         w.bits(8191, 13);
     }
     w.code(0, 7);
-    const std::string stream = w.take();
+    const std::string stream = w.finish();
     const uint64_t size = kWindow + kMatches * 258;
 
     auto decoder = engine::codec::makeDecoder(8, std::make_unique<StringSource>(stream), size);
