@@ -6,13 +6,12 @@
 //    archive stays untouched until then);
 //  - in place (UseTempFile off): new entries go where the old directory was and a new
 //    directory follows; an abort still ends with a directory, a failure puts the old
-//    one back. When the entries replaced are the last ones in the file, the new
-//    entries are first written after the old end, and only when all are there are
-//    they moved down over the replaced ones: until then the archive is as it was;
-//  - for any other replacement in place, the new entries and a new directory go after
-//    the old end, leaving every old byte as it was until the new directory is on the
-//    disk; an abort or a failure cuts them off again. Then the new entries move into
-//    the replaced ones' places where they fit (ReplacedSlots.h);
+//    one back;
+//  - replacing in place: the new entries and a new directory go after the old end,
+//    leaving every old byte as it was until the new directory is on the disk; an abort
+//    or a failure cuts them off again. Then the new entries move into the replaced
+//    ones' places where they fit (ReplacedSlots.h): when the replaced entries are the
+//    last ones, into the space from the first of them to the old end;
 //  - a new split set in multidisk mode.
 // Files are read and compressed on worker threads, several at once; big files stream
 // in pieces compressed in parallel. Events are raised on the caller's thread, in order.
@@ -55,7 +54,7 @@ constexpr std::size_t kLookaheadBatches = 8;
 constexpr std::size_t kBatchFiles = 32;           // small files prepared by one worker in one go
 constexpr uint64_t kBatchBytes = 4ull << 20;
 
-enum class Route { TempFile, InPlace, ReplaceTail, AppendReplacing, NewFile, Split };
+enum class Route { TempFile, InPlace, AppendReplacing, NewFile, Split };
 
 struct Planned {
     SourceFile file;
@@ -105,9 +104,8 @@ private:
     int writePieces(const uint8_t* data, std::size_t size, TZipFileStats& stats, uint64_t total, uint64_t& done);
     void announce(const Planned& item, const ZipEntry& entry);
     int complete(int rc);
-    int completeTail(int rc);
     int completeAppended(int rc);
-    bool replacesOnlyTheTail();
+    std::optional<uint64_t> startOfReplacedTail() const;
     int moveSplitSetIntoPlace();
     void clearStaleVolumes();
     bool stop() { return m_engine.checkAbort(); }
@@ -163,7 +161,7 @@ int AddJob::run()
     if (const int rc = openOutput(); rc != ZR_OK)
         return complete(rc);
     int rc = ZR_OK;
-    if (m_route != Route::InPlace && m_route != Route::ReplaceTail && m_route != Route::AppendReplacing && m_exists)
+    if (m_route != Route::InPlace && m_route != Route::AppendReplacing && m_exists)
         rc = copyEntries(m_reader, m_kept, m_writer, m_done, [this] { return stop(); });
     if (rc == ZR_OK)
         rc = writeNewFiles();
@@ -269,19 +267,9 @@ int AddJob::openOutput()
         m_done = m_reader.entries();
         return m_writer.openForAppend(m_archive, m_appendAt);
     }
-    if (m_exists && !m_engine.UseTempFile && m_reader.layout().volumeCount == 1 && replacesOnlyTheTail()) {
-        struct stat st {};
-        if (::stat(m_archive.c_str(), &st) != 0)
-            return write::resultFromErrno(errno);
-        m_route = Route::ReplaceTail;
-        m_oldEnd = static_cast<uint64_t>(st.st_size);
-        for (const std::size_t i : m_kept)
-            m_done.push_back(m_reader.entries()[i]);
-        return m_writer.openForAppend(m_archive, m_oldEnd);
-    }
     if (m_exists && !m_engine.UseTempFile && m_reader.layout().volumeCount == 1) {
-        // Replacing entries that are not the last ones: the old archive stays as it is
-        // until everything new, its directory included, is on the disk after it.
+        // Replacing entries: the old archive stays as it is until everything new, its
+        // directory included, is on the disk after it.
         struct stat st {};
         if (::stat(m_archive.c_str(), &st) != 0)
             return write::resultFromErrno(errno);
@@ -580,61 +568,30 @@ int AddJob::writeNewFiles()
     return ZR_OK;
 }
 
-// True when every replaced entry lies after every kept one; m_appendAt becomes the
-// first replaced entry's position.
-bool AddJob::replacesOnlyTheTail()
+// Where the replaced entries start when they are the last ones in the file: every entry
+// that stays where it was (kept, or kept because its replacement could not be read)
+// ends before the first of them, its header, name and data at least.
+std::optional<uint64_t> AddJob::startOfReplacedTail() const
 {
     const auto& entries = m_reader.entries();
-    if (m_kept.size() == entries.size())
-        return false;
-    uint64_t keptLast = 0;
-    for (const std::size_t i : m_kept)
-        keptLast = std::max(keptLast, entries[i].localHeaderOffset);
     uint64_t firstReplaced = UINT64_MAX;
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (k < m_kept.size() && m_kept[k] == i) {
-            ++k;
-            continue;
-        }
-        firstReplaced = std::min(firstReplaced, entries[i].localHeaderOffset);
+    for (const Replacement& r : m_replacements) {
+        for (const std::size_t i : r.replaced)
+            firstReplaced = std::min(firstReplaced, entries[i].localHeaderOffset);
     }
-    if (!m_kept.empty() && keptLast >= firstReplaced)
-        return false;
-    m_appendAt = firstReplaced;
-    return m_appendAt <= m_reader.layout().centralDirOffset;
-}
-
-int AddJob::completeTail(int rc)
-{
-    const std::string& comment = m_reader.rawComment();
-    if (rc == ZR_OK) {
-        // Everything new is written after the old end: move it over the replaced entries.
-        const uint64_t added = m_writer.position() - m_oldEnd;
-        rc = m_writer.moveDown(m_oldEnd, m_appendAt, added);
-        if (rc == ZR_OK) {
-            for (std::size_t i = m_kept.size(); i < m_done.size(); ++i)
-                m_done[i].localHeaderOffset -= m_oldEnd - m_appendAt;
-            rc = m_writer.finish(m_done, comment);
-        }
-        if (rc != ZR_OK) {
-            // Only a read or write error of the archive itself gets here (the move does
-            // not need space); it is reported as it is.
-            m_writer.abandon();
-            m_engine.setSystemError(m_writer.lastErrno());
-            return rc;
-        }
-        m_reader.close();
-        if (m_engine.MoveFiles) {
-            for (const auto& path : m_stored)
-                ::unlink(path.c_str());
-        }
-        return ZR_OK;
+    if (firstReplaced > m_reader.layout().centralDirOffset)
+        return std::nullopt;
+    for (const ZipEntry& e : m_done) {
+        if (e.localHeaderOffset >= m_oldEnd)
+            continue;   // written after the old end
+        if (e.localHeaderOffset >= firstReplaced)
+            return std::nullopt;
+        const uint64_t room = firstReplaced - e.localHeaderOffset;
+        const uint64_t header = 30 + e.storedName().size();
+        if (room < header || room - header < e.compressedSize)
+            return std::nullopt;
     }
-    // Aborted or failed before anything old was touched: cut the new bytes off.
-    m_engine.setSystemError(m_writer.lastErrno());
-    m_writer.closeAt(m_oldEnd);
-    return rc;
+    return firstReplaced;
 }
 
 int AddJob::completeAppended(int rc)
@@ -644,6 +601,7 @@ int AddJob::completeAppended(int rc)
     if (rc == ZR_OK) {
         layout.oldDirectory = m_reader.layout().centralDirOffset;
         layout.oldEnd = m_oldEnd;
+        layout.tailStart = startOfReplacedTail();
         layout.newDirectory = m_writer.position();
         rc = m_writer.finish(m_done, comment);
         layout.newEnd = m_writer.position();
@@ -668,8 +626,6 @@ int AddJob::completeAppended(int rc)
 
 int AddJob::complete(int rc)
 {
-    if (m_route == Route::ReplaceTail)
-        return completeTail(rc);
     if (m_route == Route::AppendReplacing)
         return completeAppended(rc);
     const std::string& comment = m_reader.rawComment();

@@ -109,12 +109,66 @@ int copyWithin(int readFd, write::ArchiveWriter& writer, uint64_t from, uint64_t
     return ZR_OK;
 }
 
+// Copies the appended entries (`length` bytes at `from`) to `to`, writes their directory
+// after them and cuts the file there. What it writes must not reach the entries and the
+// directory that the archive's last end record names: they are the archive until the cut.
+bool relocateAppended(const std::string& path, std::vector<ZipEntry>& directory, uint64_t from, uint64_t to,
+                      uint64_t length, const std::string& comment)
+{
+    write::ArchiveWriter writer;
+    if (writer.openForAppend(path, to + length) != ZR_OK)
+        return false;
+    const int readFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int rc = readFd < 0 ? ZR_GENERIC : copyWithin(readFd, writer, from, to, length);
+    if (readFd >= 0)
+        ::close(readFd);
+    std::vector<ZipEntry> moved = directory;
+    for (ZipEntry& e : moved) {
+        if (e.localHeaderOffset >= from)
+            e.localHeaderOffset = e.localHeaderOffset - from + to;
+    }
+    if (rc != ZR_OK || writer.finish(moved, comment) != ZR_OK) {
+        // A copy upwards starts at the old end of the file: bytes left after the last end
+        // record would hide it from readers that look for it only near the end.
+        if (to > from)
+            writer.closeAt(to);
+        else
+            writer.abandon();
+        return false;
+    }
+    directory = std::move(moved);
+    return true;
+}
+
+// The replaced entries were the last ones: the new entries and their directory go from
+// the first replaced entry's start on. When they would reach the appended copies, they
+// are first copied once more after the appended directory, with a directory of their
+// own, which is the archive's from then on; the move into place then writes over the
+// first copies only.
+void tidyReplacedTail(const std::string& path, std::vector<ZipEntry>& directory, const AppendedLayout& layout,
+                      const std::string& comment)
+{
+    const uint64_t length = layout.newDirectory - layout.oldEnd;
+    const uint64_t directorySize = layout.newEnd - layout.newDirectory;
+    uint64_t from = layout.oldEnd;
+    if (*layout.tailStart + length + directorySize > layout.oldEnd) {
+        if (!relocateAppended(path, directory, from, layout.newEnd, length, comment))
+            return;
+        from = layout.newEnd;
+    }
+    relocateAppended(path, directory, from, *layout.tailStart, length, comment);
+}
+
 } // namespace
 
 void tidyReplacedSlots(const std::string& path, const std::vector<ZipEntry>& oldEntries,
                        std::vector<ZipEntry>& directory, const std::vector<Replacement>& replacements,
                        const AppendedLayout& layout, const std::string& comment)
 {
+    if (layout.tailStart) {
+        tidyReplacedTail(path, directory, layout, comment);
+        return;
+    }
     write::ArchiveWriter writer;
     if (writer.openForAppend(path, layout.oldDirectory) != ZR_OK)
         return;

@@ -3,19 +3,25 @@
 // entries after the archive's old end and a directory for them after those, and synced
 // it; no old byte was touched, so until then the old archive was whole. Now the
 // replaced entries' bytes are unused, and they are tidied up:
-//  - each new entry that fits in the place of an entry it replaced is copied there, the
-//    directory is written where the old one was, and the file is cut after it: the
-//    archive is as large as before but for the size difference, and nothing is left
-//    that a reader scanning local headers (7-Zip does) could take for an entry;
-//  - otherwise the replaced entries' local header signatures are cleared, so such a
+//  - when the replaced entries are the last ones, the new entries (added ones too) and
+//    their directory go from the first replaced entry on, and the file is cut after
+//    them. When they would reach the appended copies, those are first copied once more
+//    after the appended directory, with a directory of their own;
+//  - otherwise each new entry that fits in the place of an entry it replaced is copied
+//    there, the directory is written where the old one was, and the file is cut after
+//    it: the archive is as large as before but for the size difference, and nothing is
+//    left that a reader scanning local headers (7-Zip does) could take for an entry;
+//  - or else the replaced entries' local header signatures are cleared, so such a
 //    reader does not list them beside their replacements.
-// Only unused bytes are written until the last step, and the file is synced between
-// steps: a crash or failure anywhere leaves the archive with the new entries.
+// Only bytes that the archive's last end record does not name are written until that
+// step's end record, and the file is synced between steps: a crash or failure anywhere
+// leaves the archive with the new entries.
 
 #include "ZipEntry.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,7 @@ struct AppendedLayout {
     uint64_t oldEnd = 0;         // the old file size: the new entries start here
     uint64_t newDirectory = 0;   // where the appended directory starts
     uint64_t newEnd = 0;         // the file size after the appended directory and end records
+    std::optional<uint64_t> tailStart;   // set when the replaced entries are the last ones: the first's start
 };
 
 // `directory` is the archive's directory as it was written after the new entries; its

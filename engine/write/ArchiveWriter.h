@@ -72,9 +72,6 @@ public:
     void abandon();
     // Single-file output: the next entry goes to `offset` (drops what followed it).
     int rewind(uint64_t offset);
-    // Single-file output: moves `length` bytes written at `from` down to `to`; writing
-    // goes on after them. The caller moves the offsets of the entries it moved.
-    int moveDown(uint64_t from, uint64_t to, uint64_t length) { return m_out.moveDown(from, to, length); }
     // Single-file output: overwrites bytes at `offset` (anywhere in the file), leaving
     // the position where it is.
     int patchAt(uint64_t offset, const void* data, std::size_t size) { return m_out.patch(0, offset, data, size); }

@@ -280,30 +280,6 @@ int VolumeOutput::rewind(uint64_t offset)
     return 0;
 }
 
-int VolumeOutput::moveDown(uint64_t from, uint64_t to, uint64_t length)
-{
-    if (m_split.enabled || to > from)
-        return fail(EINVAL);
-    if (const int rc = flush(); rc != 0)
-        return rc;
-    // Front to back: the destination lies below the source, so nothing is read after
-    // it was overwritten.
-    std::vector<uint8_t> chunk(static_cast<std::size_t>(std::min<uint64_t>(std::max<uint64_t>(length, 1), kBufferSize)));
-    for (uint64_t done = 0; done < length;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(length - done, chunk.size()));
-        const ssize_t got = pread(m_fd, chunk.data(), n, static_cast<off_t>(from + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return fail(got == 0 ? EIO : errno);
-        if (!writeAll(m_fd, chunk.data(), static_cast<std::size_t>(got), to + done))
-            return fail(errno);
-        done += static_cast<uint64_t>(got);
-    }
-    m_written = to + length;
-    return 0;
-}
-
 int VolumeOutput::finish()
 {
     if (m_fd < 0)

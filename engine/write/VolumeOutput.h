@@ -49,9 +49,6 @@ public:
     int sync();
     // Single-file output only: forget everything written after `offset`.
     int rewind(uint64_t offset);
-    // Single-file output: moves `length` bytes written at `from` down to `to` (to <
-    // from) and goes on writing after them.
-    int moveDown(uint64_t from, uint64_t to, uint64_t length);
 
     uint64_t position() const { return m_written + m_buffer.size(); }
     uint32_t volume() const { return static_cast<uint32_t>(m_volumes.size() - 1); }

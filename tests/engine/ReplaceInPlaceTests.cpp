@@ -1,6 +1,6 @@
-// Replacing an entry that is not the last one, in place (no temporary file): the new
-// entry and a directory are appended after the old end, then the new entry moves into
-// the old one's place when it fits. The rule checked at every write: a full disk leaves
+// Replacing an entry in place (no temporary file): the new entry and a directory are
+// appended after the old end, then the new entry moves into the old one's place when it
+// fits (for the last entry, the place runs on over the old directory). The rule checked at every write: a full disk leaves
 // the old archive byte for byte, and the file as a crash at that byte would leave it
 // reads (in our reader, Python's zipfile and unzip) with either the old or the new entry.
 
@@ -14,7 +14,7 @@
 namespace quorvane::test {
 namespace {
 
-enum class Replaced { First, Middle };
+enum class Replaced { First, Middle, Last };
 enum class NewSize { Fits, Grows };
 
 struct Scenario {
@@ -24,7 +24,8 @@ struct Scenario {
 
 std::string scenarioName(const Scenario& s)
 {
-    return std::string(s.which == Replaced::First ? "First" : "Middle") + (s.size == NewSize::Fits ? "Fits" : "Grows");
+    static const char* const which[] = {"First", "Middle", "Last"};
+    return std::string(which[static_cast<int>(s.which)]) + (s.size == NewSize::Fits ? "Fits" : "Grows");
 }
 
 uint32_t crcOf(const std::string& data)
@@ -34,8 +35,9 @@ uint32_t crcOf(const std::string& data)
 
 using Contents = std::map<std::string, uint32_t>;   // entry name -> CRC of its content
 
-// Three entries; one of the first two gets new content, smaller or larger than before
-// (random bytes, so the stored size follows the file size).
+// Three entries; one of them gets new content, smaller or larger than before (random
+// bytes, so the stored size follows the file size; the last entry is text, packed to a
+// few kilobytes).
 struct ReplaceFixture {
     TempDir tmp;
     fs::path archive = tmp / "a.zip";
@@ -59,8 +61,10 @@ struct ReplaceFixture {
         }
         EXPECT_EQ(rec.add(archive, paths), 0);
         before = readFile(archive);
-        name = s.which == Replaced::First ? "first.bin" : "middle.bin";
-        const std::string changed = makeData(s.size == NewSize::Fits ? 12000 : 30000, 9, false);
+        static const char* const names[] = {"first.bin", "middle.bin", "last.txt"};
+        name = names[static_cast<int>(s.which)];
+        const std::size_t fits = s.which == Replaced::Last ? 2000 : 12000;
+        const std::string changed = makeData(s.size == NewSize::Fits ? fits : 30000, 9, false);
         writeFile(source / name, changed);
         newContents = oldContents;
         newContents[name] = crcOf(changed);
@@ -121,9 +125,13 @@ void expectReadable(const fs::path& archive, const ReplaceFixture& f, bool expec
 enum class Step {
     Appended,             // the new entry, the directory and the end record without its signature
     EndSignature,         // the signature: from here on the archive holds the new entry
-    Tidy,                 // the entry copied into the old one's place, or the old header cleared
-    DirectoryInOldPlace,  // the directory where the old one was (only when the entry fit)
+    Tidy,                 // the entry copied into the old one's place, or the old header cleared;
+                          // a last entry that does not fit: copied once more, after the directory
+    DirectoryInOldPlace,  // the directory after that copy (where the old one was, for others)
     ItsEndSignature,      // its end record's signature, then the file is cut after it
+    CopyIntoPlace,        // a last entry that did not fit: the second copy into the old one's place,
+    DirectoryAfterIt,     // the directory after it,
+    FinalEndSignature,    // and its end record's signature; then the file is cut after it
 };
 enum class Where { AtStart, Inside, LastByteMissing };
 
@@ -135,7 +143,9 @@ struct Cut {
 
 std::string cutName(const ::testing::TestParamInfo<Cut>& info)
 {
-    static const char* const steps[] = {"Appended", "EndSignature", "Tidy", "DirectoryInOldPlace", "ItsEndSignature"};
+    static const char* const steps[] = {"Appended",        "EndSignature",  "Tidy",
+                                        "DirectoryInOldPlace", "ItsEndSignature", "CopyIntoPlace",
+                                        "DirectoryAfterIt",   "FinalEndSignature"};
     static const char* const wheres[] = {"AtStart", "Inside", "LastByteMissing"};
     return scenarioName(info.param.scenario) + "_" + steps[static_cast<int>(info.param.step)] + "_" +
            wheres[static_cast<int>(info.param.where)];
@@ -202,12 +212,21 @@ TEST_P(ReplaceCut, LeavesTheOldOrTheNewEntryNeverNeither)
     }
 }
 
+// The last write of a replacement: a new entry that does not fit only clears the old
+// header, except at the end of the file, where it is moved in two copies.
+Step lastStep(const Scenario& s)
+{
+    if (s.size == NewSize::Fits)
+        return Step::ItsEndSignature;
+    return s.which == Replaced::Last ? Step::FinalEndSignature : Step::Tidy;
+}
+
 std::vector<Cut> allCuts()
 {
     std::vector<Cut> cuts;
-    for (const Replaced which : {Replaced::First, Replaced::Middle}) {
+    for (const Replaced which : {Replaced::First, Replaced::Middle, Replaced::Last}) {
         for (const NewSize size : {NewSize::Fits, NewSize::Grows}) {
-            const Step last = size == NewSize::Fits ? Step::ItsEndSignature : Step::Tidy;
+            const Step last = lastStep({which, size});
             for (int step = 0; step <= static_cast<int>(last); ++step) {
                 for (const Where where : {Where::AtStart, Where::Inside, Where::LastByteMissing})
                     cuts.push_back({{which, size}, static_cast<Step>(step), where});
@@ -231,7 +250,7 @@ TEST_P(ReplaceInPlace, WritesOnlyTheNewEntryAndReadsTheSameInEveryPeer)
     const Scenario s = GetParam();
     // The table of cuts above counts on these writes.
     const std::vector<uint64_t> writes = writesOf(s);
-    EXPECT_EQ(writes.size(), s.size == NewSize::Fits ? 5u : 3u);
+    EXPECT_EQ(writes.size(), static_cast<std::size_t>(lastStep(s)) + 1);
 
     ReplaceFixture f(s);
     WriteRecorder rec;
@@ -241,10 +260,12 @@ TEST_P(ReplaceInPlace, WritesOnlyTheNewEntryAndReadsTheSameInEveryPeer)
     uint64_t written = 0;
     for (const uint64_t w : writes)
         written += w;
-    EXPECT_LT(written, 2 * 32 * 1024u) << "only the new entry and the directory are written";
+    EXPECT_LT(written, 3 * 32 * 1024u) << "only the new entry and the directory are written";
     const auto size = fs::file_size(f.archive);
     if (s.size == NewSize::Fits) {
         EXPECT_LE(size, f.before.size()) << "the new entry took the old one's place";
+    } else if (s.which == Replaced::Last) {
+        EXPECT_LT(size, f.before.size() + 30000) << "the new entry took the old one's place";
     }
 
     if (haveTool("7zz")) {
@@ -277,7 +298,8 @@ TEST_P(ReplaceInPlace, WritesOnlyTheNewEntryAndReadsTheSameInEveryPeer)
 INSTANTIATE_TEST_SUITE_P(Layouts, ReplaceInPlace,
                          ::testing::Values(Scenario{Replaced::First, NewSize::Fits}, Scenario{Replaced::First, NewSize::Grows},
                                            Scenario{Replaced::Middle, NewSize::Fits},
-                                           Scenario{Replaced::Middle, NewSize::Grows}),
+                                           Scenario{Replaced::Middle, NewSize::Grows}, Scenario{Replaced::Last, NewSize::Fits},
+                                           Scenario{Replaced::Last, NewSize::Grows}),
                          scenarioParamName);
 
 enum class AbortOn { Updating, Status };
