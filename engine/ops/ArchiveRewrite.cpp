@@ -42,12 +42,12 @@ int rewriteArchive(TZipEngine& engine, read::ArchiveReader& reader, const std::v
         return rc;
     write::ArchiveWriter writer;
     int rc = writer.create(temp.path());
-    std::vector<ZipEntry> written;
-    written.reserve(kept.size());
+    // The reader's entries are not needed again: the new directory is made of them.
+    std::vector<ZipEntry> entries = reader.takeEntries();
     if (rc == ZR_OK)
-        rc = copyEntries(reader, kept, writer, written, [&engine] { return engine.checkAbort(); });
+        rc = copyTakenEntries(reader, entries, kept, writer, [&engine] { return engine.checkAbort(); });
     if (rc == ZR_OK)
-        rc = writer.finish(written, comment);
+        rc = writer.finish(entries, comment);
     if (rc != ZR_OK) {
         engine.setSystemError(writer.lastErrno());
         writer.abandon();

@@ -19,7 +19,8 @@ namespace quorvane::engine::ops {
 // Opens the archive for a change: refuses a read-only one (400) before reading it.
 int openForChange(TZipEngine& engine, read::ArchiveReader& reader);
 
-// Writes the entries `kept` (positions in reader.entries()) and `comment` (as stored)
+// Writes the entries `kept` (ascending positions in reader.entries(), which it takes
+// from the reader) and `comment` (as stored)
 // to a temporary file in the engine's TempPath and renames it over the archive. An
 // abort (190) or a failure leaves the archive as it was.
 int rewriteArchive(TZipEngine& engine, read::ArchiveReader& reader, const std::vector<std::size_t>& kept,

@@ -23,5 +23,11 @@ namespace quorvane::engine::ops {
 // least every megabyte; when it says true the copy ends with ZR_ABORTED.
 int copyEntries(read::ArchiveReader& reader, const std::vector<std::size_t>& indexes, write::ArchiveWriter& writer,
                 std::vector<ZipEntry>& written, const std::function<bool()>& stop);
+// The same for `entries`, the reader's entry table taken from it (takeEntries) by a
+// caller that needs it no more, and `indexes` in ascending order: `entries` becomes the
+// table of the copied entries with their new positions, without a second table beside
+// it (a million entries take some hundred megabytes).
+int copyTakenEntries(read::ArchiveReader& reader, std::vector<ZipEntry>& entries, const std::vector<std::size_t>& indexes,
+                     write::ArchiveWriter& writer, const std::function<bool()>& stop);
 
 } // namespace quorvane::engine::ops

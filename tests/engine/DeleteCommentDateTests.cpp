@@ -46,6 +46,37 @@ TEST(Delete, RemovesTheNamedEntriesAndKeepsTheRest)
     }
 }
 
+TEST(Delete, KeepsEveryOtherEntryWhateverTheDirectoryOrder)
+{
+    WRITE_REQUIRE_TOOL("python3");
+    // Python's zipfile writes the directory in the order of its list, here also the
+    // reverse of the order in the file.
+    for (const bool reversed : {false, true}) {
+        TempDir tmp;
+        const fs::path archive = tmp / "a.zip";
+        const CommandResult made =
+            run(std::string("python3 -c 'import sys, zipfile\n"
+                            "z = zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED)\n"
+                            "for n in \"abcde\": z.writestr(n + \".txt\", n * 3000 + n)\n") +
+                (reversed ? "z.filelist.reverse()\n" : "") + "z.close()' " + shellQuote(archive.string()));
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        engine::TZipEngine engine;
+        engine.ZipFileName = archive.string();
+        engine.FilesToProcess = {"b.txt", "e.txt"};
+        ASSERT_EQ(engine.Delete(), 0) << reversed;
+        const auto back = readBack(archive);
+        ASSERT_EQ(back.size(), 3u) << reversed;
+        for (const char n : std::string("acd"))
+            EXPECT_EQ(back.at(std::string(1, n) + ".txt").content, std::string(3000, n) + n) << reversed;
+        EXPECT_EQ(entryNames(archive), reversed ? (std::vector<std::string>{"d.txt", "c.txt", "a.txt"})
+                                                : (std::vector<std::string>{"a.txt", "c.txt", "d.txt"}));
+        if (haveTool("unzip")) {
+            const CommandResult r = run("unzip -tq " + shellQuote(archive.string()));
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+        }
+    }
+}
+
 TEST(Delete, AbortFromTheEventChangesNothing)
 {
     FourEntries f;
