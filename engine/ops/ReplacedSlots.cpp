@@ -122,12 +122,12 @@ bool relocateAppended(const std::string& path, std::vector<ZipEntry>& directory,
     const int rc = readFd < 0 ? ZR_GENERIC : copyWithin(readFd, writer, from, to, length);
     if (readFd >= 0)
         ::close(readFd);
-    std::vector<ZipEntry> moved = directory;
-    for (ZipEntry& e : moved) {
+    // `directory` names the copies from here on; after a failure it is used no more.
+    for (ZipEntry& e : directory) {
         if (e.localHeaderOffset >= from)
             e.localHeaderOffset = e.localHeaderOffset - from + to;
     }
-    if (rc != ZR_OK || writer.finish(moved, comment) != ZR_OK) {
+    if (rc != ZR_OK || writer.finish(directory, comment) != ZR_OK) {
         // A copy upwards starts at the old end of the file: bytes left after the last end
         // record would hide it from readers that look for it only near the end.
         if (to > from)
@@ -136,7 +136,6 @@ bool relocateAppended(const std::string& path, std::vector<ZipEntry>& directory,
             writer.abandon();
         return false;
     }
-    directory = std::move(moved);
     return true;
 }
 

@@ -91,8 +91,7 @@ int ArchiveWriter::openForAppend(const std::string& path, uint64_t keepBytes)
 
 int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
 {
-    if (entry.rawName.empty())
-        entry.rawName = entry.name;
+    const std::string& storedName = entry.storedName();
     if (!keepsDescriptor(entry))
         entry.flags &= static_cast<uint16_t>(~kFlagDataDescriptor);
     const bool descriptor = keepsDescriptor(entry);
@@ -101,14 +100,14 @@ int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
     ByteBuffer extra;
     std::size_t zip64At = 0;
     if (zip64) {
-        zip64At = kLocalHeaderSize + entry.rawName.size() + 4;
+        zip64At = kLocalHeaderSize + storedName.size() + 4;
         extra.u16(kExtraZip64);
         extra.u16(16);
         extra.u64(entry.uncompressedSize);
         extra.u64(entry.compressedSize);
     }
     appendKeptExtra(extra, entry, true);
-    if (extra.size() > kMax16 || entry.rawName.size() > kMax16)
+    if (extra.size() > kMax16 || storedName.size() > kMax16)
         return ZR_GENERIC;
 
     ByteBuffer h;
@@ -121,9 +120,9 @@ int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
     h.u32(entry.crc32);
     h.u32(zip64 ? kMax32 : static_cast<uint32_t>(entry.compressedSize));
     h.u32(zip64 ? kMax32 : static_cast<uint32_t>(entry.uncompressedSize));
-    h.u16(static_cast<uint16_t>(entry.rawName.size()));
+    h.u16(static_cast<uint16_t>(storedName.size()));
     h.u16(static_cast<uint16_t>(extra.size()));
-    h.bytes(entry.rawName);
+    h.bytes(storedName);
     h.bytes(extra.data());
 
     if (const int rc = m_out.ensureRoom(h.size()); rc != 0)
@@ -414,7 +413,7 @@ void ArchiveWriter::setUnixOrigin(ZipEntry& entry, uint32_t mode)
     entry.externalAttributes = (mode << 16) | ((mode & 0170000) == 0040000 ? 0x10u : 0u);
     if ((mode & 0200) == 0)
         entry.externalAttributes |= 0x01;   // the DOS read-only bit
-    entry.rawName = entry.name;
+    entry.rawName.clear();   // stored as the name itself
     if (!isAscii(entry.name) && isValidUtf8(entry.name))
         entry.flags |= kFlagUtf8;
 }

@@ -89,7 +89,7 @@ public:
     // record of the central extra field.
     static void setModificationTime(ZipEntry& entry, int64_t unixSeconds);
     // Sets the "version made by" (Unix), the Unix mode in the external attributes and
-    // the UTF-8 flag when the name is not ASCII; rawName becomes the name.
+    // the UTF-8 flag when the name is not ASCII; the name is stored as it is (no rawName).
     static void setUnixOrigin(ZipEntry& entry, uint32_t mode);
 
 private:
