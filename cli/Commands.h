@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace quorvane::engine {
+class TZipEngine;
+}
+
 namespace quorvane::cli {
 
 using Args = std::vector<std::string>;
@@ -24,6 +28,9 @@ int setCommentCommand(const Args& args);
 // Common ending: prints "quorvane-zip: error CODE: MESSAGE" for a non-zero result and
 // returns the exit code (0 or 1). `verb` words the message as the program does.
 int finish(int result, const std::string& verb);
+// The same for an operation that changes the archive: a result of 180 says that another
+// program is changing it (and names it).
+int finishChange(const engine::TZipEngine& engine, int result, const std::string& verb);
 // Prints a usage error and returns 2.
 int usageError(const std::string& message);
 

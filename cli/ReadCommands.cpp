@@ -105,15 +105,13 @@ int extractCommand(const Args& args)
 
 int commentCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait", "--temp-file"}, {});
+    if (parsed.error.empty() && parsed.positional.size() == 2)
+        return setCommentCommand(args);   // writing it, with its result
     TZipEngine engine;
     int exitCode = 0;
-    if (!setupArchive(engine, parsed, 1, 2, exitCode))
+    if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
-    if (parsed.positional.size() == 2) {
-        engine.SetArchiveComment(parsed.positional[1]);
-        return 0;
-    }
     std::string comment;
     const int rc = engine::ops::readArchiveComment(engine, comment);
     if (rc == 0 && !comment.empty())
@@ -123,17 +121,18 @@ int commentCommand(const Args& args)
 
 int fixCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {"--aggressive"}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--aggressive", "--wait"}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
+    engine.WaitForLock = parsed.has("--wait");
     const int rc = engine.Fix(parsed.has("--aggressive"));
     const TZipEngine::TFixSummary summary = engine.LastFixSummary();
     if (summary.Kept + summary.Lost > 0)
         std::fprintf(stderr, "%d %s kept, %d could not be recovered%s.\n", summary.Kept,
                      summary.Kept == 1 ? "entry" : "entries", summary.Lost, rc == 0 ? "" : " (archive left unchanged)");
-    return finish(rc, "fixing");
+    return finishChange(engine, rc, "fixing");
 }
 
 } // namespace quorvane::cli

@@ -5,6 +5,7 @@
 #include "ZipEngine.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <optional>
 
@@ -25,6 +26,7 @@ bool prepare(TZipEngine& engine, const ParsedArgs& parsed, std::size_t minPositi
         return false;
     }
     engine.ZipFileName = parsed.positional[0];
+    engine.WaitForLock = parsed.has("--wait");
     wireEvents(engine, parsed.has("-v"));
     return true;
 }
@@ -56,10 +58,19 @@ std::optional<uint64_t> parseSize(const std::string& text)
 
 } // namespace
 
+int finishChange(const TZipEngine& engine, int result, const std::string& verb)
+{
+    if (result != engine::ZR_BUSY)
+        return finish(result, verb);
+    std::fprintf(stderr, "quorvane-zip: error %d: %s is being changed by another program (--wait waits for it)\n",
+                 result, printableName(engine.ZipFileName).c_str());
+    return 1;
+}
+
 int addCommand(const Args& args)
 {
     const ParsedArgs parsed =
-        parseArgs(args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file"},
+        parseArgs(args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file", "--wait"},
                   {"--password", "--level", "--store-ext", "--split"});
     TZipEngine engine;
     int exitCode = 0;
@@ -88,44 +99,47 @@ int addCommand(const Args& args)
     engine.UseTempFile = parsed.has("--temp-file");
     engine.FilesToProcess.assign(parsed.positional.begin() + 1, parsed.positional.end());
     const bool update = parsed.has("--update");
-    return finish(engine.Add(update ? 2 : 0), update ? "updating" : "adding");
+    return finishChange(engine, engine.Add(update ? 2 : 0), update ? "updating" : "adding");
 }
 
 int deleteCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait"}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!prepare(engine, parsed, 2, exitCode))
         return exitCode;
     engine.FilesToProcess.assign(parsed.positional.begin() + 1, parsed.positional.end());
-    return finish(engine.Delete(), "deleting");
+    return finishChange(engine, engine.Delete(), "deleting");
 }
 
 int touchCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait"}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!prepare(engine, parsed, 1, exitCode))
         return exitCode;
     if (parsed.positional.size() != 1)
         return usageError("wrong number of arguments");
-    return finish(engine.UpdateZipDate(), "updating zip date");
+    return finishChange(engine, engine.UpdateZipDate(), "updating zip date");
 }
 
 int setCommentCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait", "--temp-file"}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!prepare(engine, parsed, 2, exitCode))
         return exitCode;
+    // As with add: in place unless a temporary file is asked for.
+    engine.UseTempFile = parsed.has("--temp-file");
     if (parsed.positional.size() != 2)
         return usageError("wrong number of arguments");
     // The engine's SetArchiveComment reports nothing; a script needs to know whether the
     // comment was written, so the operation behind it is called directly.
-    return finish(engine::ops::writeArchiveComment(engine, engine::utf8Left(parsed.positional[1], 255)), "updating");
+    return finishChange(engine, engine::ops::writeArchiveComment(engine, engine::utf8Left(parsed.positional[1], 255)),
+                        "updating");
 }
 
 } // namespace quorvane::cli

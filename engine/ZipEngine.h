@@ -52,6 +52,9 @@ public:
     bool SelfExtracting = false;
     std::string SfxBinary;
     uint64_t VolumeSize = 0;                 // multidisk writing: 0 = free space of the target's file system
+    // A write finding the archive locked by another writer waits for it instead of
+    // returning ZR_BUSY.
+    bool WaitForLock = false;
 
     // Run-time stop flag; set by a handler or the Abort button.
     std::atomic<bool> Abort{false};

@@ -1,18 +1,16 @@
 // Add: stores files in the archive, replacing entries of the same name (mode 0), only
 // refreshing existing ones (mode 1), or only new and newer files (mode 2).
 //
-// Where the result goes:
-//  - a temporary file renamed over the archive at the end (UseTempFile: the old
-//    archive stays untouched until then);
-//  - in place (UseTempFile off): new entries go where the old directory was and a new
-//    directory follows; an abort still ends with a directory, a failure puts the old
-//    one back;
-//  - replacing in place: the new entries and a new directory go after the old end,
-//    leaving every old byte as it was until the new directory is on the disk; an abort
-//    or a failure cuts them off again. Then the new entries move into the replaced
-//    ones' places where they fit (ReplacedSlots.h): when the replaced entries are the
-//    last ones, into the space from the first of them to the old end;
-//  - a new split set in multidisk mode.
+// Where the result goes (ArchiveChange looks after the lock, links and what an earlier
+// run left; whatever stops the write, the archive is the old one or the new one):
+//  - a temporary file renamed over the archive at the end (UseTempFile, and every new
+//    archive: a name that appears only once the archive is whole);
+//  - in place (UseTempFile off): the new entries go where the directory starts, or over
+//    the replaced entries when they are the last ones, or into a replaced entry's place
+//    they fit in (InPlaceLayout), and the directory follows them; what that writes over
+//    is kept in an undo record first (UndoJournal), which an abort, a failure or the
+//    next command after a crash puts back;
+//  - a new split set in multidisk mode, written aside and moved into place (SplitStaging).
 // Files are read and compressed on worker threads, several at once; big files stream
 // in pieces compressed in parallel. Events are raised on the caller's thread, in order.
 
@@ -20,13 +18,16 @@
 
 #include "EntryCopier.h"
 #include "NewEntry.h"
-#include "ReplacedSlots.h"
+#include "ArchiveChange.h"
+#include "InPlaceLayout.h"
 #include "SourceScan.h"
 #include "compress/Deflate.h"
 #include "compress/WorkerPool.h"
 #include "read/ArchiveReader.h"
 #include "write/ArchiveWriter.h"
+#include "write/SplitStaging.h"
 #include "write/TempArchive.h"
+#include "write/UndoJournal.h"
 #include "write/ZipFormat.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ constexpr std::size_t kLookaheadBatches = 8;
 constexpr std::size_t kBatchFiles = 32;           // small files prepared by one worker in one go
 constexpr uint64_t kBatchBytes = 4ull << 20;
 
-enum class Route { TempFile, InPlace, AppendReplacing, NewFile, Split };
+enum class Route { TempFile, InPlace, Split };
 
 struct Planned {
     SourceFile file;
@@ -103,45 +104,43 @@ private:
     int skipFile(const Planned& item, uint8_t reason);
     int writePieces(const uint8_t* data, std::size_t size, TZipFileStats& stats, uint64_t total, uint64_t& done);
     void announce(const Planned& item, const ZipEntry& entry);
+    void recordStored(const Planned& item, ZipEntry&& entry);
+    int keepReplaced(const Planned& item);
     int complete(int rc);
-    int completeAppended(int rc);
-    std::optional<uint64_t> startOfReplacedTail() const;
-    int moveSplitSetIntoPlace();
     void clearStaleVolumes();
     bool stop() { return m_engine.checkAbort(); }
 
     TZipEngine& m_engine;
     int m_mode;
-    std::string m_archive;
+    std::string m_archive;            // the real file (links followed)
     bool m_exists = false;
+    ArchiveChange m_change;
     read::ArchiveReader m_reader;
     std::vector<Planned> m_plan;
     std::vector<std::size_t> m_kept;
     EntrySettings m_settings;
     Route m_route = Route::TempFile;
     write::TempArchive m_temp;
-    std::string m_splitFolder;        // temporary folder of a split set replacing an archive
+    write::SplitStaging m_staging;
     write::ArchiveWriter m_writer;
-    uint64_t m_appendAt = 0;
-    uint64_t m_oldEnd = 0;
+    std::optional<InPlaceLayout> m_layout;
+    write::UndoJournal m_journal;
+    std::set<std::size_t> m_replaced;   // old entries whose new files were stored
     std::vector<ZipEntry> m_done;
     std::vector<std::string> m_stored;
-    std::vector<Replacement> m_replacements;   // new entries (in m_done) and the old ones they replace
     std::optional<uint64_t> m_partialFrom;   // start of an entry being written
     std::unique_ptr<compress::WorkerPool> m_pool;
 };
 
 int AddJob::run()
 {
-    m_archive = m_engine.ZipFileName;
-    if (m_archive.empty())
-        return ZR_NOT_FOUND;
     m_settings.level = std::clamp(m_engine.Compression, 0, 9);
     m_settings.storedExtensions = m_engine.StoredExtensions;
     m_settings.password = m_engine.effectivePassword();
-
-    struct stat st {};
-    m_exists = ::stat(m_archive.c_str(), &st) == 0;
+    if (const int rc = m_change.begin(m_engine); rc != ZR_OK)
+        return rc;
+    m_archive = m_change.path();
+    m_exists = m_change.exists();
     if (m_exists) {
         // A read-only archive is refused before any work is done.
         const int fd = ::open(m_archive.c_str(), O_WRONLY | O_CLOEXEC);
@@ -161,7 +160,7 @@ int AddJob::run()
     if (const int rc = openOutput(); rc != ZR_OK)
         return complete(rc);
     int rc = ZR_OK;
-    if (m_route != Route::InPlace && m_route != Route::AppendReplacing && m_exists)
+    if (m_route != Route::InPlace && m_exists)
         rc = copyEntries(m_reader, m_kept, m_writer, m_done, [this] { return stop(); });
     if (rc == ZR_OK)
         rc = writeNewFiles();
@@ -238,50 +237,27 @@ int AddJob::openOutput()
             m_engine.raiseNewdisk(number);
             return !m_engine.Abort.load();
         };
-        std::string target = m_archive;
-        if (m_exists) {
-            // The old set is still being read: the new one is written aside first.
-            std::string templ = write::folderOf(m_archive) + "/.qz-split-XXXXXX";
-            if (!::mkdtemp(templ.data()))
-                return ZR_TEMP_FILE;
-            m_splitFolder = templ;
-            const auto slash = m_archive.find_last_of('/');
-            target = m_splitFolder + "/" + (slash == std::string::npos ? m_archive : m_archive.substr(slash + 1));
-        } else if (m_engine.ClearDisks) {
-            clearStaleVolumes();
-        }
-        return m_writer.create(target, split);
-    }
-    bool appendable = m_exists && !m_engine.UseTempFile && m_kept.size() == m_reader.entries().size() &&
-                      m_reader.layout().volumeCount == 1;
-    if (appendable) {
-        // New entries go where the directory starts, after the last entry's data.
-        m_appendAt = m_reader.layout().centralDirOffset;
-        for (const auto& e : m_reader.entries()) {
-            if (e.localHeaderOffset + 30 + e.storedName().size() + e.compressedSize > m_appendAt)
-                appendable = false;
-        }
-    }
-    if (appendable) {
-        m_route = Route::InPlace;
-        m_done = m_reader.entries();
-        return m_writer.openForAppend(m_archive, m_appendAt);
+        // The old archive (or set) is still being read and stays whole until the new
+        // set is complete: the new one is written aside.
+        if (const int rc = m_staging.prepare(m_archive); rc != ZR_OK)
+            return rc;
+        return m_writer.create(m_staging.stagedArchive(), split);
     }
     if (m_exists && !m_engine.UseTempFile && m_reader.layout().volumeCount == 1) {
-        // Replacing entries: the old archive stays as it is until everything new, its
-        // directory included, is on the disk after it.
+        m_route = Route::InPlace;
         struct stat st {};
         if (::stat(m_archive.c_str(), &st) != 0)
             return write::resultFromErrno(errno);
-        m_route = Route::AppendReplacing;
-        m_oldEnd = static_cast<uint64_t>(st.st_size);
+        for (const Planned& item : m_plan)
+            m_replaced.insert(item.replacedEntries.begin(), item.replacedEntries.end());
+        m_layout.emplace(m_reader.entries(), m_replaced, m_reader.layout().centralDirOffset,
+                         static_cast<uint64_t>(st.st_size));
+        m_replaced.clear();   // from here on: the ones whose new files were stored
+        if (const int rc = m_journal.begin(m_archive, m_layout->rangesToKeep()); rc != ZR_OK)
+            return rc;
         for (const std::size_t i : m_kept)
             m_done.push_back(m_reader.entries()[i]);
-        return m_writer.openForAppend(m_archive, m_oldEnd);
-    }
-    if (!m_exists && !m_engine.UseTempFile) {
-        m_route = Route::NewFile;
-        return m_writer.create(m_archive);
+        return m_writer.openForAppend(m_archive, m_layout->writeFrom());
     }
     m_route = Route::TempFile;
     if (const int rc = m_temp.prepare(m_archive, m_engine.TempPath); rc != ZR_OK)
@@ -320,7 +296,7 @@ int AddJob::writePieces(const uint8_t* data, std::size_t size, TZipFileStats& st
 }
 
 // A file that cannot be stored is reported and left out; the entries it was to replace
-// stay in the archive (copied unchanged after the ones written so far).
+// stay in the archive.
 int AddJob::skipFile(const Planned& item, uint8_t reason)
 {
     m_engine.raiseSkipping(item.file.path, reason);
@@ -328,13 +304,42 @@ int AddJob::skipFile(const Planned& item, uint8_t reason)
         return ZR_ABORTED;
     if (item.replacedEntries.empty())
         return ZR_OK;
-    if (m_route == Route::AppendReplacing) {
-        // The old entries are still where they were.
-        for (const std::size_t i : item.replacedEntries)
-            m_done.push_back(m_reader.entries()[i]);
-        return ZR_OK;
-    }
+    if (m_route == Route::InPlace)
+        return keepReplaced(item);
     return copyEntries(m_reader, item.replacedEntries, m_writer, m_done, [this] { return stop(); });
+}
+
+// In place, an entry that was to be replaced is still where it was, unless it lies where
+// the new entries are written: then its bytes are copied back from the undo record to
+// where the new entries stand now.
+int AddJob::keepReplaced(const Planned& item)
+{
+    for (const std::size_t i : item.replacedEntries) {
+        ZipEntry entry = m_reader.entries()[i];
+        if (m_layout->overwritten(i)) {
+            const write::ByteRange extent = m_layout->extentOf(i);
+            uint64_t at = 0;
+            if (!m_journal.findKept(extent.offset, extent.length, at))
+                return ZR_GENERIC;
+            const int fd = ::open(m_journal.recordPath().c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return write::resultFromErrno(errno);
+            entry.localHeaderOffset = m_writer.position();
+            const int rc = m_writer.copyVerbatim(fd, at, extent.length);
+            ::close(fd);
+            if (rc != ZR_OK)
+                return rc;
+        }
+        m_done.push_back(std::move(entry));
+    }
+    return ZR_OK;
+}
+
+void AddJob::recordStored(const Planned& item, ZipEntry&& entry)
+{
+    m_replaced.insert(item.replacedEntries.begin(), item.replacedEntries.end());
+    m_done.push_back(std::move(entry));
+    m_stored.push_back(item.file.path);
 }
 
 int AddJob::writePrepared(const Planned& item, PreparedFile& prepared)
@@ -345,6 +350,15 @@ int AddJob::writePrepared(const Planned& item, PreparedFile& prepared)
     announce(item, entry);
     if (stop())
         return ZR_ABORTED;
+    // In place, a new entry that fits where one it replaces was goes there.
+    const uint64_t resumeAt = m_writer.position();
+    std::optional<uint64_t> place;
+    if (m_route == Route::InPlace && item.replaces)
+        place = m_layout->takePlace(item.replacedEntries, write::ArchiveWriter::storedSize(entry));
+    if (place) {
+        if (const int rc = m_writer.seek(*place); rc != ZR_OK)
+            return rc;
+    }
     m_partialFrom = m_writer.position();
     if (const int rc = m_writer.beginEntry(entry); rc != ZR_OK)
         return rc;
@@ -361,10 +375,11 @@ int AddJob::writePrepared(const Planned& item, PreparedFile& prepared)
     if (const int rc = m_writer.endEntry(entry); rc != ZR_OK)
         return rc;
     m_partialFrom.reset();
-    if (item.replaces)
-        m_replacements.push_back({m_done.size(), item.replacedEntries});
-    m_done.push_back(std::move(entry));
-    m_stored.push_back(item.file.path);
+    if (place) {
+        if (const int rc = m_writer.seek(resumeAt); rc != ZR_OK)
+            return rc;
+    }
+    recordStored(item, std::move(entry));
     return ZR_OK;
 }
 
@@ -494,10 +509,7 @@ int AddJob::streamFile(const Planned& item)
     if (const int rc = m_writer.endEntry(entry); rc != ZR_OK)
         return rc;
     m_partialFrom.reset();
-    if (item.replaces)
-        m_replacements.push_back({m_done.size(), item.replacedEntries});
-    m_done.push_back(std::move(entry));
-    m_stored.push_back(item.file.path);
+    recordStored(item, std::move(entry));
     return ZR_OK;
 }
 
@@ -568,125 +580,55 @@ int AddJob::writeNewFiles()
     return ZR_OK;
 }
 
-// Where the replaced entries start when they are the last ones in the file: every entry
-// that stays where it was (kept, or kept because its replacement could not be read)
-// ends before the first of them, its header, name and data at least.
-std::optional<uint64_t> AddJob::startOfReplacedTail() const
-{
-    const auto& entries = m_reader.entries();
-    uint64_t firstReplaced = UINT64_MAX;
-    for (const Replacement& r : m_replacements) {
-        for (const std::size_t i : r.replaced)
-            firstReplaced = std::min(firstReplaced, entries[i].localHeaderOffset);
-    }
-    if (firstReplaced > m_reader.layout().centralDirOffset)
-        return std::nullopt;
-    for (const ZipEntry& e : m_done) {
-        if (e.localHeaderOffset >= m_oldEnd)
-            continue;   // written after the old end
-        if (e.localHeaderOffset >= firstReplaced)
-            return std::nullopt;
-        const uint64_t room = firstReplaced - e.localHeaderOffset;
-        const uint64_t header = 30 + e.storedName().size();
-        if (room < header || room - header < e.compressedSize)
-            return std::nullopt;
-    }
-    return firstReplaced;
-}
-
-int AddJob::completeAppended(int rc)
-{
-    const std::string comment = m_reader.rawComment();
-    AppendedLayout layout;
-    if (rc == ZR_OK) {
-        layout.oldDirectory = m_reader.layout().centralDirOffset;
-        layout.oldEnd = m_oldEnd;
-        layout.tailStart = startOfReplacedTail();
-        layout.newDirectory = m_writer.position();
-        rc = m_writer.finish(m_done, comment);
-        layout.newEnd = m_writer.position();
-    }
-    if (rc != ZR_OK) {
-        // Aborted or failed: cut the new bytes off, and the old archive is as it was.
-        m_engine.setSystemError(m_writer.lastErrno());
-        if (m_writer.closeAt(m_oldEnd) != ZR_OK && ::truncate(m_archive.c_str(), static_cast<off_t>(m_oldEnd)) != 0)
-            m_engine.setSystemError(errno);
-        return rc;
-    }
-    // The new archive is on the disk; what follows only tidies up unused bytes.
-    const std::vector<ZipEntry> oldEntries = m_reader.entries();
-    m_reader.close();
-    tidyReplacedSlots(m_archive, oldEntries, m_done, m_replacements, layout, comment);
-    if (m_engine.MoveFiles) {
-        for (const auto& path : m_stored)
-            ::unlink(path.c_str());
-    }
-    return ZR_OK;
-}
-
 int AddJob::complete(int rc)
 {
-    if (m_route == Route::AppendReplacing)
-        return completeAppended(rc);
-    const std::string& comment = m_reader.rawComment();
-    const bool partialOk = m_route == Route::InPlace || m_route == Route::NewFile;
-    if (rc == ZR_ABORTED && partialOk) {
-        // Without a temporary file the archive keeps what was finished before the abort.
-        if (m_partialFrom)
-            m_writer.rewind(*m_partialFrom);
-        if (m_writer.finish(m_done, comment) != ZR_OK && m_route == Route::InPlace) {
-            m_writer.rewind(m_appendAt);
-            m_writer.finish(m_reader.entries(), comment);
+    const std::string comment = m_reader.rawComment();
+    if (rc == ZR_OK && m_route == Route::InPlace) {
+        // Replaced entries left where they were: their headers must not look like entries
+        // to a reader that scans for them.
+        static const uint8_t cleared[4] = {};
+        for (const uint64_t at : m_layout->signaturesToClear(m_replaced)) {
+            if ((rc = m_writer.patchAt(at, cleared, sizeof cleared)) != ZR_OK)
+                break;
         }
-        return rc;
     }
     if (rc == ZR_OK)
         rc = m_writer.finish(m_done, comment);
     if (rc != ZR_OK) {
-        if (m_route == Route::InPlace) {
-            // Put the old directory back after the old entries.
-            m_writer.rewind(m_appendAt);
-            m_writer.finish(m_reader.entries(), comment);
-        }
-        m_writer.abandon();
-        m_temp.discard();
-        if (!m_splitFolder.empty())
-            ::rmdir(m_splitFolder.c_str());
+        // Aborted or failed: the archive goes back to what it was.
         m_engine.setSystemError(m_writer.lastErrno());
+        m_writer.abandon();
+        m_reader.close();
+        if (m_journal.active())
+            m_journal.rollBack();   // when it cannot, the next command does
+        m_temp.discard();
+        m_staging.discard();
         return rc;
     }
+    const uint32_t oldVolumes = m_exists ? m_reader.layout().volumeCount : 0;
     m_reader.close();
-    if (m_route == Route::TempFile)
-        rc = m_temp.commit();
-    else if (m_route == Route::Split)
-        rc = moveSplitSetIntoPlace();
-    if (rc != ZR_OK)
+    switch (m_route) {
+    case Route::InPlace:
+        rc = m_journal.commit();
+        break;
+    case Route::TempFile:
+        rc = m_temp.commit(m_change.ownership());
+        break;
+    case Route::Split:
+        rc = m_staging.commit(m_writer.output().volumePaths(), m_change.ownership(), oldVolumes);
+        if (rc == ZR_OK && m_engine.ClearDisks)
+            clearStaleVolumes();
+        break;
+    }
+    if (rc != ZR_OK) {
+        m_engine.setSystemError(errno);
         return rc;
+    }
     if (m_engine.MoveFiles) {
         // Only now is every stored file safe in the archive.
         for (const auto& path : m_stored)
             ::unlink(path.c_str());
     }
-    return ZR_OK;
-}
-
-int AddJob::moveSplitSetIntoPlace()
-{
-    const auto& volumes = m_writer.output().volumePaths();
-    if (!m_splitFolder.empty()) {
-        for (std::size_t i = 0; i < volumes.size(); ++i) {
-            const std::string target = i + 1 == volumes.size()
-                                           ? m_archive
-                                           : write::VolumeOutput::volumeName(m_archive, static_cast<int>(i + 1));
-            if (std::rename(volumes[i].c_str(), target.c_str()) != 0) {
-                m_engine.setSystemError(errno);
-                return write::resultFromErrno(errno);
-            }
-        }
-        ::rmdir(m_splitFolder.c_str());
-    }
-    if (m_engine.ClearDisks)
-        clearStaleVolumes();
     return ZR_OK;
 }
 

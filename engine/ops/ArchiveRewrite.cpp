@@ -1,10 +1,12 @@
 #include "ArchiveRewrite.h"
 
+#include "ArchiveChange.h"
 #include "EntryCopier.h"
 #include "ZipEngine.h"
 #include "read/ArchiveReader.h"
 #include "write/ArchiveWriter.h"
 #include "write/TempArchive.h"
+#include "write/UndoJournal.h"
 #include "write/ZipFormat.h"
 
 #include <cerrno>
@@ -14,15 +16,13 @@
 
 namespace quorvane::engine::ops {
 
-int openForChange(TZipEngine& engine, read::ArchiveReader& reader)
+int openForChange(TZipEngine& engine, ArchiveChange& change, read::ArchiveReader& reader)
 {
-    const std::string& path = engine.ZipFileName;
-    if (path.empty())
+    if (const int rc = change.begin(engine); rc != ZR_OK)
+        return rc;
+    if (!change.exists())
         return ZR_NOT_FOUND;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? ZR_NOT_FOUND : ZR_ACCESS;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(change.path().c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         engine.setSystemError(errno);
         return write::resultFromErrno(errno);
@@ -31,14 +31,14 @@ int openForChange(TZipEngine& engine, read::ArchiveReader& reader)
     read::OpenOptions options;
     options.engine = &engine;
     options.multidisk = engine.MultidiskMode;
-    return reader.open(path, options);
+    return reader.open(change.path(), options);
 }
 
-int rewriteArchive(TZipEngine& engine, read::ArchiveReader& reader, const std::vector<std::size_t>& kept,
-                   const std::string& comment)
+int rewriteArchive(TZipEngine& engine, const ArchiveChange& change, read::ArchiveReader& reader,
+                   const std::vector<std::size_t>& kept, const std::string& comment)
 {
     write::TempArchive temp;
-    if (const int rc = temp.prepare(engine.ZipFileName, engine.TempPath); rc != ZR_OK)
+    if (const int rc = temp.prepare(change.path(), engine.TempPath); rc != ZR_OK)
         return rc;
     write::ArchiveWriter writer;
     int rc = writer.create(temp.path());
@@ -54,28 +54,38 @@ int rewriteArchive(TZipEngine& engine, read::ArchiveReader& reader, const std::v
         return rc;
     }
     reader.close();
-    return temp.commit();
+    return temp.commit(change.ownership());
 }
 
-int rewriteDirectory(TZipEngine& engine, read::ArchiveReader& reader, const std::string& comment)
+int rewriteDirectory(TZipEngine& engine, const ArchiveChange& change, read::ArchiveReader& reader,
+                     const std::string& comment)
 {
     if (reader.layout().volumeCount != 1)
         return ZR_NOT_MULTIDISK;
-    const uint64_t at = reader.layout().centralDirOffset;
-    const std::string oldComment = reader.rawComment();
-    write::ArchiveWriter writer;
-    if (const int rc = writer.openForAppend(reader.path(), at); rc != ZR_OK) {
-        engine.setSystemError(writer.lastErrno());
-        return rc;
+    struct stat st {};
+    if (::stat(change.path().c_str(), &st) != 0)
+        return write::resultFromErrno(errno);
+    const auto size = static_cast<uint64_t>(st.st_size);
+    // The new directory goes where the old one starts, unless an entry lies after that.
+    uint64_t at = reader.layout().centralDirOffset;
+    for (const ZipEntry& e : reader.entries()) {
+        if (e.localHeaderOffset >= at)
+            at = size;
     }
-    const int rc = writer.finish(reader.entries(), comment);
+    write::UndoJournal journal;
+    if (const int rc = journal.begin(change.path(), {{at, size - at}}); rc != ZR_OK)
+        return rc;
+    write::ArchiveWriter writer;
+    int rc = writer.openForAppend(change.path(), at);
+    if (rc == ZR_OK)
+        rc = writer.finish(reader.entries(), comment);
     if (rc != ZR_OK) {
         engine.setSystemError(writer.lastErrno());
-        write::ArchiveWriter restore;
-        if (restore.openForAppend(reader.path(), at) == ZR_OK)
-            restore.finish(reader.entries(), oldComment);
+        writer.abandon();
+        journal.rollBack();   // when it cannot, the next command does
+        return rc;
     }
-    return rc;
+    return journal.commit();
 }
 
 } // namespace quorvane::engine::ops

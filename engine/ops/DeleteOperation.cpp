@@ -2,6 +2,7 @@
 // (through a temporary file, so an abort or a failure changes nothing).
 #include "Operations.h"
 
+#include "ArchiveChange.h"
 #include "ArchiveRewrite.h"
 #include "read/ArchiveReader.h"
 
@@ -17,8 +18,9 @@ int deleteEntries(TZipEngine& engine)
         std::replace(name.begin(), name.end(), '\\', '/');
         names.insert(name);
     }
+    ArchiveChange change;
     read::ArchiveReader reader;
-    if (const int rc = openForChange(engine, reader); rc != ZR_OK)
+    if (const int rc = openForChange(engine, change, reader); rc != ZR_OK)
         return rc;
     const auto& entries = reader.entries();
     std::vector<std::size_t> kept;
@@ -34,7 +36,7 @@ int deleteEntries(TZipEngine& engine)
     }
     if (kept.size() == entries.size())
         return ZR_OK;   // nothing named is in the archive: nothing to write
-    return rewriteArchive(engine, reader, kept, reader.rawComment());
+    return rewriteArchive(engine, change, reader, kept, reader.rawComment());
 }
 
 } // namespace quorvane::engine::ops

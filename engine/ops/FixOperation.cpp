@@ -13,6 +13,7 @@
 #include "read/Bytes.h"
 #include "read/EntryReader.h"
 #include "write/ArchiveWriter.h"
+#include "ArchiveChange.h"
 #include "write/TempArchive.h"
 
 #include <algorithm>
@@ -414,17 +415,20 @@ int Fixer::write(const std::string& path)
 
 int Fixer::run()
 {
-    if (m_engine.ZipFileName.empty())
-        return ZR_NOT_FOUND;
-    int rc = collect();
+    ArchiveChange change;
+    int rc = change.begin(m_engine);
     if (rc != ZR_OK)
         return rc;
+    if (!change.exists())
+        return ZR_NOT_FOUND;
+    if ((rc = collect()) != ZR_OK)
+        return rc;
     write::TempArchive temp;
-    if ((rc = temp.prepare(m_engine.ZipFileName, m_engine.TempPath)) != ZR_OK)
+    if ((rc = temp.prepare(change.path(), m_engine.TempPath)) != ZR_OK)
         return rc;
     if ((rc = write(temp.path())) != ZR_OK)
         return rc;
-    return temp.commit();
+    return temp.commit(change.ownership());
 }
 
 int Fixer::runInto(const std::string& path)

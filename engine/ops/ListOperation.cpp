@@ -3,6 +3,7 @@
 // over as the directory is read and none is kept, so listing takes the same memory for
 // any number of entries.
 #include "Operations.h"
+#include "ArchiveChange.h"
 #include "ReadCommon.h"
 
 namespace quorvane::engine::ops {
@@ -29,6 +30,7 @@ int listArchive(TZipEngine& engine)
                 return ZR_ABORTED;
         return ZR_OK;
     }
+    recoverBeforeReading(engine);
     read::OpenOptions options = openOptions(engine);
     options.visitEntry = list;
     read::ArchiveReader reader;

@@ -1,5 +1,7 @@
 #include "ReadCommon.h"
 
+#include "ArchiveChange.h"
+
 #include <cmath>
 
 namespace quorvane::engine::ops {
@@ -16,6 +18,7 @@ int openArchive(TZipEngine& engine, read::ArchiveReader& reader, bool partialDir
 {
     if (engine.ZipFileName.empty())
         return ZR_NOT_FOUND;
+    recoverBeforeReading(engine);
     read::OpenOptions options = openOptions(engine);
     options.partialDirectory = partialDirectory;
     return reader.open(engine.ZipFileName, options);

@@ -13,7 +13,7 @@
 namespace quorvane::engine::ops {
 
 // Opens ZipFileName (ZR_NOT_FOUND when empty or missing), with the engine's multidisk
-// mode and OnNewdisk.
+// mode and OnNewdisk, once a change an earlier run left unfinished is dealt with.
 int openArchive(TZipEngine& engine, read::ArchiveReader& reader, bool partialDirectory = false);
 
 TZipFileStats statsOf(const ZipEntry& entry);

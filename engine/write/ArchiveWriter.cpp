@@ -89,16 +89,16 @@ int ArchiveWriter::openForAppend(const std::string& path, uint64_t keepBytes)
     return m_out.openExisting(path, keepBytes);
 }
 
-int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
+namespace {
+
+// The local header of `entry` as beginEntry writes it; `zip64At` gets the offset of its
+// ZIP64 sizes (0 when it has none). False when a field does not fit.
+bool buildLocalHeader(const ZipEntry& entry, bool mayExceed4GiB, ByteBuffer& h, std::size_t& zip64At)
 {
     const std::string& storedName = entry.storedName();
-    if (!keepsDescriptor(entry))
-        entry.flags &= static_cast<uint16_t>(~kFlagDataDescriptor);
-    const bool descriptor = keepsDescriptor(entry);
     const bool zip64 = mayExceed4GiB || entry.uncompressedSize >= kMax32 || entry.compressedSize >= kMax32;
-
     ByteBuffer extra;
-    std::size_t zip64At = 0;
+    zip64At = 0;
     if (zip64) {
         zip64At = kLocalHeaderSize + storedName.size() + 4;
         extra.u16(kExtraZip64);
@@ -108,9 +108,7 @@ int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
     }
     appendKeptExtra(extra, entry, true);
     if (extra.size() > kMax16 || storedName.size() > kMax16)
-        return ZR_GENERIC;
-
-    ByteBuffer h;
+        return false;
     h.u32(kLocalHeaderSig);
     h.u16(versionNeeded(entry, zip64));
     h.u16(entry.flags);
@@ -124,6 +122,30 @@ int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
     h.u16(static_cast<uint16_t>(extra.size()));
     h.bytes(storedName);
     h.bytes(extra.data());
+    return true;
+}
+
+} // namespace
+
+uint64_t ArchiveWriter::storedSize(const ZipEntry& entry)
+{
+    ByteBuffer h;
+    std::size_t zip64At = 0;
+    if (!buildLocalHeader(entry, false, h, zip64At))
+        return UINT64_MAX;
+    const uint64_t descriptor = keepsDescriptor(entry) ? (zip64At ? 24 : 16) : 0;
+    return h.size() + entry.compressedSize + descriptor;
+}
+
+int ArchiveWriter::beginEntry(ZipEntry& entry, bool mayExceed4GiB)
+{
+    if (!keepsDescriptor(entry))
+        entry.flags &= static_cast<uint16_t>(~kFlagDataDescriptor);
+    const bool descriptor = keepsDescriptor(entry);
+    ByteBuffer h;
+    std::size_t zip64At = 0;
+    if (!buildLocalHeader(entry, mayExceed4GiB, h, zip64At))
+        return ZR_GENERIC;
 
     if (const int rc = m_out.ensureRoom(h.size()); rc != 0)
         return rc;
@@ -324,7 +346,6 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
         end.u64(zip64EndOffset);
         end.u32(lastDisk + 1);
     }
-    const std::size_t endRecordAt = end.size();
     end.u32(kEndSig);
     end.u16(static_cast<uint16_t>(std::min<uint32_t>(lastDisk, kMax16)));
     end.u16(static_cast<uint16_t>(std::min<uint32_t>(cdDisk, kMax16)));
@@ -334,23 +355,6 @@ int ArchiveWriter::finish(const std::vector<ZipEntry>& entries, const std::strin
     end.u32(static_cast<uint32_t>(std::min<uint64_t>(cdOffset, kMax32)));
     end.u16(static_cast<uint16_t>(commentSize));
     end.bytes(comment.data(), commentSize);
-    if (m_out.inPlace()) {
-        // An archive changed in place: the end record's signature is written last, once
-        // everything before it is on the disk. Until then readers, who look for the last
-        // end record, still find the old one, never one whose directory is not all there.
-        std::vector<uint8_t> bytes = end.data();
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(endRecordAt), 4, uint8_t{0});
-        const uint64_t signatureAt = m_out.position() + endRecordAt;
-        uint8_t signature[4];
-        putU32(signature, kEndSig);
-        if (const int rc = m_out.write(bytes.data(), bytes.size()); rc != 0)
-            return rc;
-        if (const int rc = m_out.sync(); rc != 0)
-            return rc;
-        if (const int rc = m_out.patch(0, signatureAt, signature, sizeof signature); rc != 0)
-            return rc;
-        return m_out.finish();
-    }
     if (const int rc = m_out.write(end.data().data(), end.size()); rc != 0)
         return rc;
     return m_out.finish();

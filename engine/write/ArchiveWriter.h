@@ -64,14 +64,21 @@ public:
 
     // Writes the central directory of `entries` in this order and the end records with
     // `comment`, and closes the archive (the last volume of a split set gets its final
-    // name). In an archive changed in place the end record's signature goes last, after
-    // a sync, and the file is synced again once cut to its end.
+    // name; an archive changed in place is cut after its end record). Everything is on
+    // the disk when it returns.
     int finish(const std::vector<ZipEntry>& entries, const std::string& comment);
     // Closes; a created archive (every volume) is removed, an appended one is left as
     // it is on disk.
     void abandon();
     // Single-file output: the next entry goes to `offset` (drops what followed it).
     int rewind(uint64_t offset);
+    // Single-file output: the next entry goes to `offset`, leaving what is written
+    // after it in place (a new entry written where an old one was).
+    int seek(uint64_t offset)
+    {
+        m_open = false;
+        return m_out.seek(offset);
+    }
     // Single-file output: overwrites bytes at `offset` (anywhere in the file), leaving
     // the position where it is.
     int patchAt(uint64_t offset, const void* data, std::size_t size) { return m_out.patch(0, offset, data, size); }
@@ -84,6 +91,10 @@ public:
     uint32_t volume() const { return m_out.volume(); }
     const VolumeOutput& output() const { return m_out; }
     int lastErrno() const { return m_out.lastErrno(); }
+
+    // The bytes writeEntry() takes for `entry` (compressedSize final): local header,
+    // data and any descriptor.
+    static uint64_t storedSize(const ZipEntry& entry);
 
     // Sets entry.mtime, the DOS date and time (local time) and the extended-timestamp
     // record of the central extra field.

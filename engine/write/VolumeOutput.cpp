@@ -1,8 +1,7 @@
 #include "VolumeOutput.h"
 
 #include "ResultCodes.h"
-#include "TempArchive.h"
-#include "WriteBudget.h"
+#include "DurableFiles.h"
 #include "ZipFormat.h"
 
 #include <algorithm>
@@ -21,28 +20,7 @@ constexpr std::size_t kBufferSize = 1 << 20;
 
 bool writeAll(int fd, const uint8_t* data, std::size_t size, uint64_t offset)
 {
-    while (size > 0) {
-        const std::size_t allowed = takeWriteBudget(size);
-        if (allowed == 0) {
-            reportWriteCut();
-            errno = ENOSPC;
-            return false;
-        }
-        const ssize_t n = pwrite(fd, data, allowed, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<uint64_t>(n);
-    }
-    return true;
+    return writeAllAt(fd, data, size, offset);
 }
 
 } // namespace
@@ -111,8 +89,11 @@ int VolumeOutput::startVolume()
 {
     const int number = static_cast<int>(m_volumes.size()) + 1;
     if (m_fd >= 0) {
+        // A finished volume is on the disk before the next one begins.
         if (const int rc = flush(); rc != 0)
             return rc;
+        if (::fdatasync(m_fd) != 0)
+            return fail(errno);
         ::close(m_fd);
         m_fd = -1;
     }
@@ -258,7 +239,8 @@ int VolumeOutput::patch(uint32_t volume, uint64_t offset, const void* data, std:
     const int fd = ::open(m_volumes[volume].c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
-    const bool ok = writeAll(fd, p, size, offset);
+    // That volume was synced when it was closed: this change goes to the disk too.
+    const bool ok = writeAll(fd, p, size, offset) && ::fdatasync(fd) == 0;
     const int err = errno;
     ::close(fd);
     return ok ? 0 : fail(err);
@@ -269,6 +251,16 @@ int VolumeOutput::sync()
     if (const int rc = flush(); rc != 0)
         return rc;
     return fdatasync(m_fd) == 0 ? 0 : fail(errno);
+}
+
+int VolumeOutput::seek(uint64_t offset)
+{
+    if (m_split.enabled)
+        return fail(EINVAL);
+    if (const int rc = flush(); rc != 0)
+        return rc;
+    m_written = offset;
+    return 0;
 }
 
 int VolumeOutput::rewind(uint64_t offset)
@@ -287,9 +279,8 @@ int VolumeOutput::finish()
     if (const int rc = flush(); rc != 0)
         return rc;
     if (!m_split.enabled && !m_created) {
-        // An archive changed in place: what was written is on the disk before the file is
-        // cut to its new end, and the cut is before success is reported.
-        if (fdatasync(m_fd) != 0 || ftruncate(m_fd, static_cast<off_t>(m_written)) != 0 || fdatasync(m_fd) != 0)
+        // An archive changed in place ends where the new bytes end.
+        if (ftruncate(m_fd, static_cast<off_t>(m_written)) != 0)
             return fail(errno);
     }
     if (m_split.enabled) {
@@ -298,6 +289,9 @@ int VolumeOutput::finish()
         if (const int rc = patch(0, 0, marker, sizeof marker); rc != 0)
             return rc;
     }
+    // Nothing is reported done before it is on the disk.
+    if (fdatasync(m_fd) != 0)
+        return fail(errno);
     if (::close(m_fd) != 0) {
         m_fd = -1;
         return fail(errno);

@@ -47,6 +47,9 @@ public:
     int patch(uint32_t volume, uint64_t offset, const void* data, std::size_t size);
     // Writes out the buffer and waits until the file's data is on the disk.
     int sync();
+    // Single-file output only: what follows is written at `offset` (what was written
+    // before stays).
+    int seek(uint64_t offset);
     // Single-file output only: forget everything written after `offset`.
     int rewind(uint64_t offset);
 
@@ -59,9 +62,9 @@ public:
     // Room left in the current volume (unbounded for single-file output).
     uint64_t room() const;
 
-    // Writes the split marker, flushes and closes (an opened existing archive is synced
-    // before and after it is cut to its new end); the last volume of a split set
-    // is renamed to the archive's name. Returns a result code.
+    // Writes the split marker, cuts an opened existing archive to its new end, syncs
+    // and closes; the last volume of a split set is renamed to the archive's name.
+    // Every volume is on the disk when this returns. Returns a result code.
     int finish();
     // Closes; removes what create() made (every volume). An opened existing archive, or
     // a finished one, is left as it is on disk.

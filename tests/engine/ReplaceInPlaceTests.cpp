@@ -1,8 +1,9 @@
-// Replacing an entry in place (no temporary file): the new entry and a directory are
-// appended after the old end, then the new entry moves into the old one's place when it
-// fits (for the last entry, the place runs on over the old directory). The rule checked at every write: a full disk leaves
-// the old archive byte for byte, and the file as a crash at that byte would leave it
-// reads (in our reader, Python's zipfile and unzip) with either the old or the new entry.
+// Adding and replacing entries in place (no temporary file). The new entries go where
+// the directory was, over replaced last entries, or into a replaced entry's place they
+// fit in; what that writes over goes to an undo record first. The rule checked at every
+// write: a full disk there leaves the old archive byte for byte, and the files as a crash
+// at that byte would leave them are put back to the old archive, byte for byte, by the
+// next command that opens it.
 
 #include "WriteTestSupport.h"
 #include "compress/Deflate.h"
@@ -14,17 +15,17 @@
 namespace quorvane::test {
 namespace {
 
-enum class Replaced { First, Middle, Last };
+enum class Change { First, Middle, Last, Append };
 enum class NewSize { Fits, Grows };
 
 struct Scenario {
-    Replaced which;
+    Change which;
     NewSize size;
 };
 
 std::string scenarioName(const Scenario& s)
 {
-    static const char* const which[] = {"First", "Middle", "Last"};
+    static const char* const which[] = {"First", "Middle", "Last", "Append"};
     return std::string(which[static_cast<int>(s.which)]) + (s.size == NewSize::Fits ? "Fits" : "Grows");
 }
 
@@ -37,10 +38,11 @@ using Contents = std::map<std::string, uint32_t>;   // entry name -> CRC of its 
 
 // Three entries; one of them gets new content, smaller or larger than before (random
 // bytes, so the stored size follows the file size; the last entry is text, packed to a
-// few kilobytes).
+// few kilobytes), or a fourth file is added.
 struct ReplaceFixture {
     TempDir tmp;
-    fs::path archive = tmp / "a.zip";
+    fs::path folder = tmp / "archive";
+    fs::path archive = folder / "a.zip";
     fs::path source = tmp / "src";
     std::string name;
     std::string before;
@@ -49,6 +51,7 @@ struct ReplaceFixture {
     explicit ReplaceFixture(const Scenario& s)
     {
         fs::create_directories(source);
+        fs::create_directories(folder);
         const std::map<std::string, std::string> files = {{"first.bin", makeData(20000, 1, false)},
                                                           {"middle.bin", makeData(20000, 2, false)},
                                                           {"last.txt", makeData(50000, 3)}};
@@ -61,9 +64,9 @@ struct ReplaceFixture {
         }
         EXPECT_EQ(rec.add(archive, paths), 0);
         before = readFile(archive);
-        static const char* const names[] = {"first.bin", "middle.bin", "last.txt"};
+        static const char* const names[] = {"first.bin", "middle.bin", "last.txt", "added.bin"};
         name = names[static_cast<int>(s.which)];
-        const std::size_t fits = s.which == Replaced::Last ? 2000 : 12000;
+        const std::size_t fits = s.which == Change::Last ? 2000 : 12000;
         const std::string changed = makeData(s.size == NewSize::Fits ? fits : 30000, 9, false);
         writeFile(source / name, changed);
         newContents = oldContents;
@@ -106,70 +109,108 @@ Contents pythonContents(const fs::path& archive)
     return out;
 }
 
-// The archive reads with the old entry or the new one, in every reader; `expectNew`
-// says which.
-void expectReadable(const fs::path& archive, const ReplaceFixture& f, bool expectNew, const std::string& what)
+// The archive reads with the new content in every reader.
+void expectNewInEveryReader(const ReplaceFixture& f, const std::string& what)
 {
-    const Contents& want = expectNew ? f.newContents : f.oldContents;
-    EXPECT_EQ(ourContents(archive), want) << what << ": our reader";
+    EXPECT_EQ(ourContents(f.archive), f.newContents) << what << ": our reader";
     if (haveTool("python3")) {
-        EXPECT_EQ(pythonContents(archive), want) << what << ": Python's zipfile";
+        EXPECT_EQ(pythonContents(f.archive), f.newContents) << what << ": Python's zipfile";
     }
     if (haveTool("unzip")) {
-        const CommandResult r = run("unzip -tq " + shellQuote(archive.string()));
+        const CommandResult r = run("unzip -tq " + shellQuote(f.archive.string()));
         EXPECT_EQ(r.exitCode, 0) << what << ": unzip -t\n" << r.output;
     }
 }
 
-// The writes of a replacement, in order (buffered bytes go out in one write).
-enum class Step {
-    Appended,             // the new entry, the directory and the end record without its signature
-    EndSignature,         // the signature: from here on the archive holds the new entry
-    Tidy,                 // the entry copied into the old one's place, or the old header cleared;
-                          // a last entry that does not fit: copied once more, after the directory
-    DirectoryInOldPlace,  // the directory after that copy (where the old one was, for others)
-    ItsEndSignature,      // its end record's signature, then the file is cut after it
-    CopyIntoPlace,        // a last entry that did not fit: the second copy into the old one's place,
-    DirectoryAfterIt,     // the directory after it,
-    FinalEndSignature,    // and its end record's signature; then the file is cut after it
-};
+// Every file of the archive's folder (the archive and, while a change is under way, its
+// undo record) with its bytes.
+std::map<std::string, std::string> folderImage(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::directory_iterator(folder))
+        files[item.path().filename().string()] = readFile(item.path());
+    return files;
+}
+
+// The same told briefly: names, sizes and CRCs.
+std::string describe(const std::map<std::string, std::string>& files)
+{
+    std::ostringstream out;
+    for (const auto& [name, bytes] : files)
+        out << name << " (" << bytes.size() << " bytes, CRC " << std::hex << crcOf(bytes) << std::dec << ") ";
+    return out.str();
+}
+
+// The folder holds the old archive as it was and nothing beside it.
+void expectOldArchiveOnly(const fs::path& folder, const ReplaceFixture& f, const std::string& what)
+{
+    const std::map<std::string, std::string> want{{"a.zip", f.before}};
+    const auto got = folderImage(folder);
+    EXPECT_TRUE(got == want) << what << ": " << describe(got) << "instead of " << describe(want);
+}
+
+// What the next command does first: a change left unfinished is undone.
+void openAgain(const fs::path& archive)
+{
+    engine::TZipEngine next;
+    next.ZipFileName = archive.string();
+    EXPECT_EQ(next.List(), 0);
+}
+
 enum class Where { AtStart, Inside, LastByteMissing };
 
 struct Cut {
     Scenario scenario;
-    Step step;
+    std::size_t write;   // index among the writes of an uncut run
     Where where;
 };
 
 std::string cutName(const ::testing::TestParamInfo<Cut>& info)
 {
-    static const char* const steps[] = {"Appended",        "EndSignature",  "Tidy",
-                                        "DirectoryInOldPlace", "ItsEndSignature", "CopyIntoPlace",
-                                        "DirectoryAfterIt",   "FinalEndSignature"};
     static const char* const wheres[] = {"AtStart", "Inside", "LastByteMissing"};
-    return scenarioName(info.param.scenario) + "_" + steps[static_cast<int>(info.param.step)] + "_" +
+    return scenarioName(info.param.scenario) + "_Write" + std::to_string(info.param.write) + "_" +
            wheres[static_cast<int>(info.param.where)];
 }
 
-// The size of each write of an uncut replacement of the same archive.
-std::vector<uint64_t> measureWrites(const Scenario& s)
-{
-    ReplaceFixture f(s);
-    WriteRecorder rec;
-    engine::write::setWriteBudget(UINT64_MAX);
-    EXPECT_EQ(f.replace(rec), 0);
-    std::vector<uint64_t> log = engine::write::writeBudgetLog();
-    engine::write::clearWriteBudget();
-    return log;
-}
-
+// The size of each write of an uncut run of the same change.
 std::vector<uint64_t> writesOf(const Scenario& s)
 {
-    static std::map<std::pair<Replaced, NewSize>, std::vector<uint64_t>> measured;
+    static std::map<std::pair<Change, NewSize>, std::vector<uint64_t>> measured;
     const auto key = std::make_pair(s.which, s.size);
-    if (!measured.count(key))
-        measured[key] = measureWrites(s);
+    if (!measured.count(key)) {
+        ReplaceFixture f(s);
+        WriteRecorder rec;
+        engine::write::setWriteBudget(UINT64_MAX);
+        EXPECT_EQ(f.replace(rec), 0);
+        measured[key] = engine::write::writeBudgetLog();
+        engine::write::clearWriteBudget();
+    }
     return measured[key];
+}
+
+// Enough writes for every scenario: the undo record, the new entry (in one or more
+// writes), the header clearing, the directory and the end record.
+constexpr std::size_t kMaxWrites = 8;
+
+const std::vector<Scenario>& allScenarios()
+{
+    static const std::vector<Scenario> scenarios = {
+        {Change::First, NewSize::Fits},  {Change::First, NewSize::Grows}, {Change::Middle, NewSize::Fits},
+        {Change::Middle, NewSize::Grows}, {Change::Last, NewSize::Fits},  {Change::Last, NewSize::Grows},
+        {Change::Append, NewSize::Fits}};
+    return scenarios;
+}
+
+std::vector<Cut> allCuts()
+{
+    std::vector<Cut> cuts;
+    for (const Scenario& s : allScenarios()) {
+        for (std::size_t write = 0; write < kMaxWrites; ++write) {
+            for (const Where where : {Where::AtStart, Where::Inside, Where::LastByteMissing})
+                cuts.push_back({s, write, where});
+        }
+    }
+    return cuts;
 }
 
 class ReplaceCut : public ::testing::TestWithParam<Cut> {
@@ -177,63 +218,42 @@ protected:
     void TearDown() override { engine::write::clearWriteBudget(); }
 };
 
-TEST_P(ReplaceCut, LeavesTheOldOrTheNewEntryNeverNeither)
+TEST_P(ReplaceCut, LeavesTheOldArchiveByteForByte)
 {
     const Cut cut = GetParam();
     const std::vector<uint64_t> writes = writesOf(cut.scenario);
-    const auto step = static_cast<std::size_t>(cut.step);
-    ASSERT_LT(step, writes.size()) << "this scenario has no such write";
+    ASSERT_LT(writes.size(), kMaxWrites) << "the table needs more writes";
+    if (cut.write >= writes.size())
+        GTEST_SKIP() << "this change has " << writes.size() << " writes";
     uint64_t budget = 0;
-    for (std::size_t i = 0; i < step; ++i)
+    for (std::size_t i = 0; i < cut.write; ++i)
         budget += writes[i];
     if (cut.where == Where::Inside)
-        budget += writes[step] / 2;
+        budget += writes[cut.write] / 2;
     else if (cut.where == Where::LastByteMissing)
-        budget += writes[step] - 1;
+        budget += writes[cut.write] - 1;
 
     ReplaceFixture f(cut.scenario);
-    const fs::path crashImage = f.tmp / "crash.zip";
-    engine::write::setWriteBudget(budget, [&] { fs::copy_file(f.archive, crashImage); });
+    std::map<std::string, std::string> crash;
+    engine::write::setWriteBudget(budget, [&] { crash = folderImage(f.folder); });
     WriteRecorder rec;
     const int rc = f.replace(rec);
     engine::write::clearWriteBudget();
 
-    // Until the appended end record is complete, the old archive is all there is.
-    const bool committed = cut.step >= Step::Tidy;
-    ASSERT_TRUE(fs::exists(crashImage)) << "the cut was not reached";
-    expectReadable(crashImage, f, committed, "after a crash");
-    if (!committed) {
-        EXPECT_EQ(rc, 150);
-        EXPECT_EQ(readFile(f.archive), f.before) << "a full disk leaves the old archive as it was";
-    } else {
-        // The new archive was on the disk already; the rest only tidies up.
-        EXPECT_EQ(rc, 0);
-        expectReadable(f.archive, f, true, "after the failed tidy-up");
-    }
-}
+    // A full disk that takes no byte more: the change says so, and the old archive is
+    // back at once or, when putting it back needs a write too, at the next command.
+    EXPECT_EQ(rc, 150);
+    openAgain(f.archive);
+    expectOldArchiveOnly(f.folder, f, "after the full disk");
 
-// The last write of a replacement: a new entry that does not fit only clears the old
-// header, except at the end of the file, where it is moved in two copies.
-Step lastStep(const Scenario& s)
-{
-    if (s.size == NewSize::Fits)
-        return Step::ItsEndSignature;
-    return s.which == Replaced::Last ? Step::FinalEndSignature : Step::Tidy;
-}
-
-std::vector<Cut> allCuts()
-{
-    std::vector<Cut> cuts;
-    for (const Replaced which : {Replaced::First, Replaced::Middle, Replaced::Last}) {
-        for (const NewSize size : {NewSize::Fits, NewSize::Grows}) {
-            const Step last = lastStep({which, size});
-            for (int step = 0; step <= static_cast<int>(last); ++step) {
-                for (const Where where : {Where::AtStart, Where::Inside, Where::LastByteMissing})
-                    cuts.push_back({{which, size}, static_cast<Step>(step), where});
-            }
-        }
-    }
-    return cuts;
+    // A crash at that byte: the next command that opens the archive puts it back.
+    ASSERT_FALSE(crash.empty()) << "the cut was not reached";
+    const fs::path crashed = f.tmp / "crashed";
+    fs::create_directories(crashed);
+    for (const auto& [name, bytes] : crash)
+        writeFile(crashed / name, bytes);
+    openAgain(crashed / "a.zip");
+    expectOldArchiveOnly(crashed, f, "after the crash");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrite, ReplaceCut, ::testing::ValuesIn(allCuts()), cutName);
@@ -245,26 +265,27 @@ std::string scenarioParamName(const ::testing::TestParamInfo<Scenario>& info)
     return scenarioName(info.param);
 }
 
-TEST_P(ReplaceInPlace, WritesOnlyTheNewEntryAndReadsTheSameInEveryPeer)
+TEST_P(ReplaceInPlace, WritesLittleAndReadsTheSameInEveryPeer)
 {
     const Scenario s = GetParam();
-    // The table of cuts above counts on these writes.
     const std::vector<uint64_t> writes = writesOf(s);
-    EXPECT_EQ(writes.size(), static_cast<std::size_t>(lastStep(s)) + 1);
-
     ReplaceFixture f(s);
     WriteRecorder rec;
     ASSERT_EQ(f.replace(rec), 0);
-    EXPECT_EQ(rec.updated, std::vector<std::string>{f.name});
-    expectReadable(f.archive, f, true, "replaced");
+    if (s.which == Change::Append)
+        EXPECT_EQ(rec.added, std::vector<std::string>{f.name});
+    else
+        EXPECT_EQ(rec.updated, std::vector<std::string>{f.name});
+    expectNewInEveryReader(f, "changed");
+    EXPECT_EQ(folderImage(f.folder).size(), 1u) << "no undo record is left";
     uint64_t written = 0;
     for (const uint64_t w : writes)
         written += w;
-    EXPECT_LT(written, 3 * 32 * 1024u) << "only the new entry and the directory are written";
+    EXPECT_LT(written, 3 * 32 * 1024u) << "the new entry, the directory and what they write over";
     const auto size = fs::file_size(f.archive);
-    if (s.size == NewSize::Fits) {
+    if (s.which != Change::Append && s.size == NewSize::Fits) {
         EXPECT_LE(size, f.before.size()) << "the new entry took the old one's place";
-    } else if (s.which == Replaced::Last) {
+    } else if (s.which == Change::Last) {
         EXPECT_LT(size, f.before.size() + 30000) << "the new entry took the old one's place";
     }
 
@@ -273,7 +294,7 @@ TEST_P(ReplaceInPlace, WritesOnlyTheNewEntryAndReadsTheSameInEveryPeer)
         EXPECT_EQ(r.exitCode, 0) << r.output;
         // A first entry that could not be reused leaves unused bytes at the start, which
         // 7-Zip reports as it does a self-extractor's program; anywhere else it says nothing.
-        if (!(s.which == Replaced::First && s.size == NewSize::Grows)) {
+        if (!(s.which == Change::First && s.size == NewSize::Grows)) {
             EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << r.output;
         }
         const CommandResult list = run("7zz l -slt " + shellQuote(f.archive.string()));
@@ -287,20 +308,15 @@ TEST_P(ReplaceInPlace, WritesOnlyTheNewEntryAndReadsTheSameInEveryPeer)
         for (const auto& [name, crc] : f.newContents)
             EXPECT_EQ(crcOf(readFile(out / name)), crc) << name;
     }
-    // A second replacement of the same entry starts from the tidied archive.
+    // A second change of the same entry starts from the first one's result.
     writeFile(f.source / f.name, "third content");
     f.newContents[f.name] = crcOf("third content");
     WriteRecorder again;
     ASSERT_EQ(f.replace(again), 0);
-    expectReadable(f.archive, f, true, "replaced twice");
+    expectNewInEveryReader(f, "changed twice");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ReplaceInPlace,
-                         ::testing::Values(Scenario{Replaced::First, NewSize::Fits}, Scenario{Replaced::First, NewSize::Grows},
-                                           Scenario{Replaced::Middle, NewSize::Fits},
-                                           Scenario{Replaced::Middle, NewSize::Grows}, Scenario{Replaced::Last, NewSize::Fits},
-                                           Scenario{Replaced::Last, NewSize::Grows}),
-                         scenarioParamName);
+INSTANTIATE_TEST_SUITE_P(Layouts, ReplaceInPlace, ::testing::ValuesIn(allScenarios()), scenarioParamName);
 
 enum class AbortOn { Updating, Status };
 
@@ -308,7 +324,7 @@ class ReplaceAbort : public ::testing::TestWithParam<AbortOn> {};
 
 TEST_P(ReplaceAbort, LeavesTheOldArchiveAsItWas)
 {
-    ReplaceFixture f({Replaced::Middle, NewSize::Grows});
+    ReplaceFixture f({Change::Middle, NewSize::Grows});
     WriteRecorder rec;
     auto abort = [](engine::TZipEngine& e, const engine::TZipFileStats&) { e.Abort = true; };
     if (GetParam() == AbortOn::Updating)
@@ -316,13 +332,34 @@ TEST_P(ReplaceAbort, LeavesTheOldArchiveAsItWas)
     else
         rec.engine.OnStatus = abort;
     EXPECT_EQ(f.replace(rec), 190);
-    EXPECT_EQ(readFile(f.archive), f.before);
+    expectOldArchiveOnly(f.folder, f, "after the abort");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEvent, ReplaceAbort, ::testing::Values(AbortOn::Updating, AbortOn::Status),
                          [](const ::testing::TestParamInfo<AbortOn>& info) {
                              return std::string(info.param == AbortOn::Updating ? "Updating" : "Status");
                          });
+
+// A file that is gone when its turn comes keeps the entry it was to replace, also when
+// the new entries were already written over that entry's place.
+TEST(ReplaceInPlaceSkip, AFileGoneBeforeItsTurnKeepsTheOldEntry)
+{
+    ReplaceFixture f({Change::Last, NewSize::Grows});
+    // Replacing the middle and the last entry: the new middle one goes over both.
+    writeFile(f.source / "middle.bin", makeData(25000, 7, false));
+    const fs::path gone = f.source / "last.txt";
+    WriteRecorder rec;
+    // The first pump comes after the files were looked at, before any is read.
+    rec.engine.ProcessMessages = [&] { fs::remove(gone); };
+    EXPECT_EQ(rec.add(f.archive, {f.source / "middle.bin", gone}), 0);
+    ASSERT_EQ(rec.skipped.size(), 1u);
+    Contents want = f.oldContents;
+    want["middle.bin"] = crcOf(readFile(f.source / "middle.bin"));
+    EXPECT_EQ(ourContents(f.archive), want);
+    if (haveTool("unzip")) {
+        EXPECT_EQ(run("unzip -tq " + shellQuote(f.archive.string())).exitCode, 0);
+    }
+}
 
 } // namespace
 } // namespace quorvane::test

@@ -1,6 +1,6 @@
 // Add when things go wrong: aborts with and without the temporary file, a full disk,
-// a read-only archive. The rule throughout: the old archive is never lost, and what is
-// left is always a readable archive.
+// a read-only archive. The rule throughout: the old archive is never lost; a change that
+// does not finish leaves the archive as it was.
 
 #include "WriteTestSupport.h"
 
@@ -41,7 +41,7 @@ enum class AbortAt { SecondFileAnnounced, FirstStatus };
 
 class WriteAbort : public ::testing::TestWithParam<std::tuple<bool, AbortAt>> {};
 
-TEST_P(WriteAbort, LeavesTheOldArchiveOrAReadableOne)
+TEST_P(WriteAbort, LeavesTheOldArchiveAsItWas)
 {
     const auto [tempFile, at] = GetParam();
     AbortFixture f;
@@ -56,26 +56,19 @@ TEST_P(WriteAbort, LeavesTheOldArchiveOrAReadableOne)
         rec.engine.OnStatus = [](engine::TZipEngine& e, const engine::TZipFileStats&) { e.Abort = true; };
     }
     EXPECT_EQ(rec.add(f.archive, f.newFiles()), 190);
-    EXPECT_TRUE(f.onlyArchiveLeft());
-    if (tempFile) {
-        EXPECT_EQ(readFile(f.archive), f.before);
-        return;
-    }
-    // In place: the entries finished before the abort stay, and the archive reads.
-    std::vector<std::string> expected = {"old1.txt", "old2.txt"};
-    if (at == AbortAt::SecondFileAnnounced)
-        expected.push_back("new1.txt");
-    EXPECT_EQ(entryNames(f.archive), expected);
-    EXPECT_EQ(readBack(f.archive).size(), expected.size());
-    if (haveTool("unzip")) {
-        const CommandResult r = run("unzip -t " + shellQuote(f.archive.string()));
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-    }
+    EXPECT_TRUE(f.onlyArchiveLeft()) << "no temporary file or undo record is left";
+    // With or without a temporary file, an abort is all or nothing.
+    EXPECT_EQ(readFile(f.archive), f.before);
 }
 
 INSTANTIATE_TEST_SUITE_P(TempFileOrInPlace, WriteAbort,
                          ::testing::Combine(::testing::Bool(),
-                                            ::testing::Values(AbortAt::SecondFileAnnounced, AbortAt::FirstStatus)));
+                                            ::testing::Values(AbortAt::SecondFileAnnounced, AbortAt::FirstStatus)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, AbortAt>>& info) {
+                             return std::string(std::get<0>(info.param) ? "TempFile" : "InPlace") +
+                                    (std::get<1>(info.param) == AbortAt::SecondFileAnnounced ? "_SecondFileAnnounced"
+                                                                                             : "_FirstStatus");
+                         });
 
 TEST(WriteAbort, AbortLeftFromBeforeHasNoEffect)
 {

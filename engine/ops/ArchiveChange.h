@@ -1,0 +1,43 @@
+#pragma once
+// What every operation that changes an archive does around its work, so that a change
+// keeps the old archive or makes the new one whatever stops it, and two writers never
+// lose each other's change:
+//  - the archive's real file is changed (symbolic links followed; the link stays);
+//  - an exclusive lock is held on it for the whole change (ZR_BUSY when another program
+//    is changing it, or a wait for it when the engine's WaitForLock is set);
+//  - a change an earlier run left unfinished is finished or undone first, and that run's
+//    temporary files are removed;
+//  - the file's mode and owner are known, for a new file that takes its place.
+
+#include "ZipEngine.h"
+#include "write/ArchiveLock.h"
+#include "write/DurableFiles.h"
+
+#include <string>
+
+namespace quorvane::engine::ops {
+
+class ArchiveChange {
+public:
+    // For the engine's ZipFileName. A missing archive is no failure (exists() says so):
+    // it is made by the change, which then takes its lock with lockNew().
+    int begin(TZipEngine& engine);
+    // The file to read and change.
+    const std::string& path() const { return m_path; }
+    bool exists() const { return m_exists; }
+    const write::FileOwnership& ownership() const { return m_ownership; }
+    // After the change made a new archive: it is locked until the operation ends.
+    void lockNew() { m_lock.acquire(m_path, false); }
+
+private:
+    std::string m_path;
+    bool m_exists = false;
+    write::FileOwnership m_ownership;
+    write::ArchiveLock m_lock;
+};
+
+// Before an operation reads the archive: a change an earlier run left unfinished is
+// finished or undone, unless another program is changing the archive now.
+void recoverBeforeReading(const TZipEngine& engine);
+
+} // namespace quorvane::engine::ops

@@ -1,0 +1,34 @@
+#pragma once
+// An exclusive advisory lock (flock) on an archive for the whole length of a change, so
+// that a second writer, in this program or another run of it, is told instead of having
+// its change silently lost. Readers take no lock and are never blocked.
+//
+// A writer that replaces the archive by a new file (a rename) leaves its lock on the old
+// file; acquire() therefore checks, once it holds the lock, that the name still leads to
+// the locked file, and locks the new one otherwise.
+
+#include <string>
+
+namespace quorvane::engine::write {
+
+class ArchiveLock {
+public:
+    ArchiveLock() = default;
+    ~ArchiveLock() { release(); }
+    ArchiveLock(const ArchiveLock&) = delete;
+    ArchiveLock& operator=(const ArchiveLock&) = delete;
+
+    // Locks the file at `path` (links already followed). ZR_OK; ZR_BUSY when another
+    // holder has it and `wait` is false; ZR_NOT_FOUND when there is no such file;
+    // another result code when it cannot be opened.
+    int acquire(const std::string& path, bool wait);
+    // Only when no other holder has it now (a reader finishing an interrupted change).
+    int tryAcquire(const std::string& path) { return acquire(path, false); }
+    bool held() const { return m_fd >= 0; }
+    void release();
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace quorvane::engine::write
