@@ -212,13 +212,24 @@ class Judges:
             return Failure("-v: no listing")
         return Content("\n".join(comment).rstrip("\n"), entries)
 
+    @staticmethod
+    def sevenzip_errors(text):
+        """The lines under 7-Zip's ERRORS: heading, or its last line."""
+        lines = text.splitlines()
+        for i, line in enumerate(lines):
+            if line.strip() in ("ERRORS:", "ERROR:") or line.startswith("ERROR:"):
+                found = [l.strip() for l in lines[i + 1:i + 4] if l.strip()]
+                if found:
+                    return "; ".join(found)[:100]
+        return last_line(text)
+
     def sevenzip(self, archive):
         rc, out, err = run(["7zz", "t", "-bd", "-y", archive])
         if rc != 0:
-            return Failure("t: " + last_line(err + out))
+            return Failure("t: " + self.sevenzip_errors(err + "\n" + out))
         rc, out, err = run(["7zz", "l", "-slt", "-bd", archive])
         if rc != 0:
-            return Failure("l: " + last_line(err + out))
+            return Failure("l: " + self.sevenzip_errors(err + "\n" + out))
         head, _, body = out.partition("\n----------\n")
         comment = ""
         for line in head.splitlines():

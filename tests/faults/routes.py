@@ -158,7 +158,9 @@ def split_source(as_set):
     """A single archive or a set of three volumes, with new.txt to add. For the set, s1.bin
     is also replaced, so that every volume of the new set differs from the old one's."""
     def prepare(cli, folder):
-        make_archive(cli, folder, split_files(), split="64k" if as_set else None)
+        # No comment on the set: setting one rewrites a set as a single archive.
+        make_archive(cli, folder, split_files(), comment=None if as_set else "fixture comment",
+                     split="64k" if as_set else None)
         put(folder, "new.txt", text(3000, 10), T_NEW)
         if as_set:
             put(folder, "s1.bin", noise(70000, 53), T_NEW)
