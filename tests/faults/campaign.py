@@ -69,13 +69,6 @@ class Cut:
         return any(cat == category for cat, _ in self.problems)
 
 
-def agreed(verdict):
-    contents = [verdict[j] for j in J.JUDGES]
-    if all(isinstance(c, J.Content) for c in contents) and all(c == contents[0] for c in contents):
-        return contents[0]
-    return None
-
-
 def describe(verdict, prepared):
     parts = []
     for j in J.JUDGES:
@@ -118,7 +111,7 @@ class Campaign:
             return "old"
         if key == p.new_digest and p.new is not None:
             return "new"
-        content = agreed(verdict)
+        content = J.agreed(verdict)
         if content is None:
             return None
         if content == p.new:
@@ -136,14 +129,14 @@ class Campaign:
         route.prepare(self.args.cli, p.template)
         archive = os.path.join(p.template, R.ARCHIVE)
         p.old_digest, verdict = self.judges.judge(archive)
-        p.old = agreed(verdict)
+        p.old = J.agreed(verdict)
         folder = self.fresh_copy(p.template, os.path.join(self.work, "new", route.name))
         log = folder + ".calls"
         before = S.tree(folder)
         result = S.run_cli(self.args.cli, route.argv, folder, (self.args.preload, "count", 0, log))
         p.calls = S.read_calls(log)
         p.new_digest, verdict = self.judges.judge(os.path.join(folder, R.ARCHIVE))
-        p.new = agreed(verdict)
+        p.new = J.agreed(verdict)
         if result.rc != 0:
             p.problems.append("the uninterrupted command failed (exit %d): %s" % (result.rc, S.Result.reason(result)
                                                                                   or result.err.strip()[:160]))

@@ -50,6 +50,14 @@ class Failure:
 JUDGES = ("ours", "unzip", "7zz", "python")
 
 
+def agreed(verdict):
+    """The content every judge read alike, or None."""
+    contents = [verdict[j] for j in JUDGES]
+    if all(isinstance(c, Content) for c in contents) and all(c == contents[0] for c in contents):
+        return contents[0]
+    return None
+
+
 def volumes(archive):
     """The files of the archive: NAME.zip and, for a split set, NAME.z01, NAME.z02, ..."""
     folder, leaf = os.path.split(archive)
