@@ -35,6 +35,11 @@ MODES = ("kill", "tear", "eio", "enospc-grow", "enospc-all", "powercut", "powerc
 KILLING = ("kill", "tear", "powercut")
 # After a crash: the next write on the archive must clear what the crash left.
 NEXT_WRITE = ["touch", R.ARCHIVE]
+# Calls that write data, and those that change a file's size. A torn call that writes no
+# data is a kill, and a full disk from call N on is the same as from the next call that
+# writes or grows: those cuts are left out, as they would repeat others exactly.
+DATA_CALLS = ("write", "pwrite", "writev", "pwritev", "copy_file_range", "sendfile")
+SIZE_CALLS = ("ftruncate", "truncate", "fallocate")
 # Kinds of call around which a sampled route is cut at every index.
 MILESTONES = ("fsync", "fdatasync", "rename", "ftruncate", "unlink", "link", "rmdir", "mkstemp")
 
@@ -235,7 +240,7 @@ class Campaign:
                     elif self.args.index is not None:
                         wanted = [self.args.index]
                     else:
-                        wanted = self.indices(p)
+                        wanted = [i for i in self.indices(p) if applies(mode, p.calls[i - 1][0])]
                     jobs += [(p, mode, i) for i in wanted]
             cuts = list(pool.map(lambda job: self.cut(*job), jobs))
         return self.report(prepared, modes, cuts, time.monotonic() - started)
@@ -278,10 +283,19 @@ class Campaign:
                 c.route.name, c.mode, c.index, c.call[0], shorten(c.call[1], self.work), c.rc,
                 " (%s)" % c.reason if c.reason and c.rc != 0 else "", c.outcome,
                 "; ".join(text for _, text in c.problems) or "-", seen))
-        print("%d cuts over %d routes in %.0f s: %d failed%s" % (
-            len(cuts), len(prepared), seconds, len(failures),
+        print("%d cuts over %d routes (%d different archives judged) in %.0f s: %d failed%s" % (
+            len(cuts), len(prepared), len(self.judges.cache), seconds, len(failures),
             ", %d route problems" % len(problems) if problems else ""))
         return 1 if failures or problems else 0
+
+
+def applies(mode, kind):
+    """Whether cutting a call of this kind in this mode can differ from another cut."""
+    if mode == "tear":
+        return kind in DATA_CALLS
+    if mode.startswith("enospc"):
+        return kind in DATA_CALLS or kind in SIZE_CALLS
+    return True
 
 
 def shorten(path, work):
