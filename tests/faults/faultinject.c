@@ -45,7 +45,9 @@
 #include <unistd.h>
 
 // A path cut short in the log is harmless.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 
 enum Mode { M_OFF, M_COUNT, M_KILL, M_TEAR, M_EIO, M_ENOSPC_GROW, M_ENOSPC_ALL, M_POWERCUT, M_POWERCUT_EXIT };
 
