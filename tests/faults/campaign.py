@@ -9,7 +9,7 @@ one (or the archive's bytes are the old file's); otherwise `quorvane-zip list` r
 without faults (it may finish or undo an interrupted change) and the archive is judged
 again: "recovered" or "lost". A command that exits 0 must have made its change; one that
 fails must say why on stderr; a failure leaves no temporary file behind, and after a crash
-the next write on the archive removes what the crash left.
+(or a removal that failed) the next write on the archive removes what was left.
 
   campaign.py                           every route, every mode, every call
   campaign.py --route 'add-small*' --mode kill
@@ -211,11 +211,14 @@ class Campaign:
             problem = p.route.check(folder)
             if problem:
                 c.problems.append(("exit", problem))
-        if killed:
+        # A temporary file whose removal failed can only go with the next write, as after a crash.
+        failed_removal = mode == "eio" and c.call[0] in ("unlink", "rmdir")
+        if killed or failed_removal:
             S.run_cli(self.args.cli, NEXT_WRITE, folder)
         left = S.leftovers(before, S.tree(folder))
         if left:
-            c.problems.append(("left", ("left after the next write: " if killed else "left: ") + ", ".join(left[:4])))
+            c.problems.append(("left", ("left after the next write: " if killed or failed_removal else "left: ")
+                               + ", ".join(left[:4])))
         return c
 
     # ------------------------------------------------------------ the whole campaign
