@@ -51,7 +51,7 @@ class Prepared:
         self.route = route
         self.template = None
         self.old_digest = self.new_digest = None
-        self.old = self.new = None     # Content both readers agree on, or None
+        self.old = self.new = None     # Content all four readers agree on, or None
         self.calls = []
         self.problems = []             # wrong before any cut
 
@@ -169,21 +169,12 @@ class Campaign:
 
     # ------------------------------------------------------------ one cut
 
-    def cut(self, p, mode, index):
-        c = Cut(p.route, mode, index)
-        folder = self.fresh_copy(p.template, self.slot())
+    def settle(self, c, p, folder, result):
+        """Judges the archive a cut left in `folder` (and once more after `list`, which may
+        finish or undo the change), and the command's exit status against it. Returns
+        whether the archive holds the new content."""
         archive = os.path.join(folder, R.ARCHIVE)
-        log = folder + ".calls"
-        if os.path.exists(log):
-            os.unlink(log)
-        before = S.tree(folder)
-        result = S.run_cli(self.args.cli, p.route.argv, folder, (self.args.preload, mode, index, log))
         c.rc, c.reason = result.rc, result.reason() or result.err.strip()[-160:]
-        calls = S.read_calls(log)
-        if 1 <= index <= len(calls):
-            c.call = calls[index - 1]
-        elif 1 <= index <= len(p.calls):
-            c.call = p.calls[index - 1]
         key, c.first = self.judges.judge(archive)
         outcome = self.classify(key, c.first, p)
         if outcome is None:
@@ -195,12 +186,28 @@ class Campaign:
             outcome = "recovered-" + again if again else "lost"
         c.outcome = outcome
         gives_new = outcome.endswith("new") or (outcome.endswith("old") and p.old is not None and p.old == p.new)
-        killed = mode in KILLING and result.rc == -9
         if result.rc == 0 and not gives_new:
             c.problems.append(("exit", "exit 0 without the change"))
         elif result.rc > 0 and not result.reason():
             c.problems.append(("exit", "exit %d without a reason on stderr" % result.rc))
-        elif result.rc < 0 and not killed:
+        return gives_new
+
+    def cut(self, p, mode, index):
+        c = Cut(p.route, mode, index)
+        folder = self.fresh_copy(p.template, self.slot())
+        log = folder + ".calls"
+        if os.path.exists(log):
+            os.unlink(log)
+        before = S.tree(folder)
+        result = S.run_cli(self.args.cli, p.route.argv, folder, (self.args.preload, mode, index, log))
+        calls = S.read_calls(log)
+        if 1 <= index <= len(calls):
+            c.call = calls[index - 1]
+        elif 1 <= index <= len(p.calls):
+            c.call = p.calls[index - 1]
+        gives_new = self.settle(c, p, folder, result)
+        killed = mode in KILLING and result.rc == -9
+        if result.rc < 0 and not killed:
             c.problems.append(("exit", "ended by signal %d" % -result.rc if result.rc > -1000 else "timed out"))
         if mode == "powercut-exit" and result.rc != 0:
             c.problems.append(("exit", "failed without a fault"))

@@ -85,23 +85,7 @@ class FullDisk(C.Campaign):
         fill(point, room)
         cut = C.Cut(p.route, "full", room)
         result = S.run_cli(self.args.cli, p.route.argv, case)
-        cut.rc, cut.reason = result.rc, result.reason() or result.err.strip()[-160:]
-        archive = os.path.join(case, R.ARCHIVE)
-        key, cut.first = self.judges.judge(archive)
-        outcome = self.classify(key, cut.first, p)
-        if outcome is None:
-            S.run_cli(self.args.cli, ["list", R.ARCHIVE], case)
-            first_key = key
-            key, cut.second = self.judges.judge(archive)
-            cut.unchanged = key == first_key
-            again = self.classify(key, cut.second, p)
-            outcome = "recovered-" + again if again else "lost"
-        cut.outcome = outcome
-        gives_new = outcome.endswith("new") or (outcome.endswith("old") and p.old is not None and p.old == p.new)
-        if result.rc == 0 and not gives_new:
-            cut.problems.append(("exit", "exit 0 without the change"))
-        elif result.rc != 0 and not result.reason():
-            cut.problems.append(("exit", "exit %d without a reason on stderr" % result.rc))
+        self.settle(cut, p, case, result)
         left = S.leftovers(before, S.tree(case))
         if left:
             cut.problems.append(("left", "left: " + ", ".join(left[:4])))
