@@ -7,6 +7,7 @@ file in another folder. Afterwards the archive where the link points holds the n
 (as all four readers read it), the link is still the same link, every volume keeps the
 mode and group, and nothing is left in either folder."""
 
+import fnmatch
 import grp
 import os
 import shutil
@@ -117,7 +118,6 @@ def main():
     parser.add_argument("--route", action="append", help="routes to run (patterns; repeatable)")
     parser.add_argument("--jobs", type=int, default=2, help="cases run at once (default 2)")
     args = parser.parse_args()
-    import fnmatch
     routes = [r for r in R.all_routes() if not r.sample]   # the large ones add nothing here
     if args.route:
         routes = [r for r in routes if any(fnmatch.fnmatchcase(r.name, p) for p in args.route)]
