@@ -13,13 +13,14 @@ constexpr const char* kUsage =
     "  quorvane-zip test    [--password P] ARCHIVE\n"
     "  quorvane-zip extract [--password P] [--overwrite always|never] [--freshen|--update] [--flat] ARCHIVE DESTDIR [NAMES...]\n"
     "  quorvane-zip add     [--password P] [--level N] [--recurse] [--update] [--no-paths] [--move] [--hidden]\n"
-    "                       [--store-ext LIST] [--temp-file] [--split SIZE] ARCHIVE FILES...\n"
-    "  quorvane-zip delete  ARCHIVE NAMES...\n"
-    "  quorvane-zip comment ARCHIVE [TEXT]\n"
-    "  quorvane-zip fix     [--aggressive] ARCHIVE\n"
-    "  quorvane-zip touch   ARCHIVE\n"
+    "                       [--store-ext LIST] [--temp-file] [--split SIZE] [--wait] ARCHIVE FILES...\n"
+    "  quorvane-zip delete  [--wait] ARCHIVE NAMES...\n"
+    "  quorvane-zip comment [--temp-file] [--wait] ARCHIVE [TEXT]\n"
+    "  quorvane-zip fix     [--aggressive] [--wait] ARCHIVE\n"
+    "  quorvane-zip touch   [--wait] ARCHIVE\n"
     "  quorvane-zip --help | --version\n"
-    "Every command takes -v to print per-file events on stderr.\n";
+    "Every command takes -v to print per-file events on stderr. A command that changes an\n"
+    "archive another program is changing fails with error 180, or waits with --wait.\n";
 
 } // namespace
 

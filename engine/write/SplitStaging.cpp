@@ -64,17 +64,27 @@ void removeFolder(const std::string& folder)
 
 // Moves every volume of a committed folder beside the target, the last volume (the
 // target's own name) last, so that the set is whole once the archive's name is there.
+// A move that fails is tried once more before the rest is left to the next command.
+// 0 or errno.
 int moveIntoPlace(const std::string& folder, const std::string& target)
 {
     const std::string base = baseOf(target);
     const std::string parent = folderOf(target);
-    std::vector<std::string> names = namesIn(folder);
-    std::stable_partition(names.begin(), names.end(), [&](const std::string& n) { return n != base; });
-    for (const std::string& name : names) {
-        if (std::rename((folder + "/" + name).c_str(), (parent + "/" + name).c_str()) != 0)
-            return errno;
+    int err = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<std::string> names = namesIn(folder);
+        std::stable_partition(names.begin(), names.end(), [&](const std::string& n) { return n != base; });
+        err = 0;
+        for (const std::string& name : names) {
+            if (std::rename((folder + "/" + name).c_str(), (parent + "/" + name).c_str()) != 0) {
+                err = errno;
+                break;
+            }
+        }
+        if (err == 0)
+            break;
     }
-    if (const int err = syncFolder(parent); err != 0)
+    if (err != 0)
         return err;
     ::rmdir(folder.c_str());
     return syncFolder(parent);
@@ -118,12 +128,16 @@ int SplitStaging::commit(const std::vector<std::string>& volumes, const FileOwne
     const std::string committed = committedFolder(m_target);
     if (std::rename(m_folder.c_str(), committed.c_str()) != 0)
         return resultFromErrno(errno);
-    m_folder = committed;
-    if (const int err = syncFolder(folderOf(m_target)); err != 0)
+    if (const int err = syncFolder(folderOf(m_target)); err != 0) {
+        // The commit may not be on the disk: taken back while nothing has moved yet.
+        if (std::rename(committed.c_str(), m_folder.c_str()) != 0)
+            m_folder = committed;   // left for the next command to finish
         return resultFromErrno(err);
+    }
+    m_folder = committed;
     // From here on the new set is the archive; a stop is finished by the next command.
-    int err = moveIntoPlace(committed, m_target);
-    if (err == 0) {
+    const int err = moveIntoPlace(committed, m_target);
+    if (err == 0 || !SplitStaging::pending(m_target)) {
         m_folder.clear();
         for (uint32_t number = static_cast<uint32_t>(volumes.size()); number < oldVolumeCount; ++number)
             ::unlink(VolumeOutput::volumeName(m_target, static_cast<int>(number)).c_str());

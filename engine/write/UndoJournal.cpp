@@ -169,8 +169,7 @@ bool readRecord(int fd, Record& record)
 }
 
 // The CRC of the first bytes below `oldSize` that no kept range holds: bytes the change
-// never writes, which tell this archive from another file at its path (a copy of it,
-// with its record, is still this archive). `length` gets how many there were.
+// never writes. `length` gets how many there were.
 bool fingerprintOf(int fd, const std::vector<ByteRange>& ranges, uint64_t oldSize, uint64_t& length, uint32_t& crc)
 {
     length = 0;
@@ -232,7 +231,7 @@ int removeRecord(const std::string& record)
 
 // Rolls the archive back from the record at `recordPath`, or removes a record that was
 // never complete or belongs to another file. 0 or errno.
-int applyRecord(const std::string& recordPath, const std::string& archive)
+int applyRecord(const std::string& recordPath, const std::string& archive, bool beside)
 {
     Fd record(::open(recordPath.c_str(), O_RDONLY | O_CLOEXEC));
     if (record.fd < 0)
@@ -246,15 +245,17 @@ int applyRecord(const std::string& recordPath, const std::string& archive)
     struct stat st {};
     if (::fstat(target.fd, &st) != 0)
         return errno;
-    if (static_cast<uint64_t>(st.st_dev) != r.dev || static_cast<uint64_t>(st.st_ino) != r.ino) {
-        // Another file, or a copy of this one: only the bytes the change left alone tell.
-        uint64_t length = 0;
-        uint32_t crc = 0;
-        const bool same = r.fingerprintLength > 0 && fingerprintOf(target.fd, r.ranges, r.oldSize, length, crc) &&
-                          length == r.fingerprintLength && crc == r.fingerprint;
-        if (!same)
-            return removeRecord(recordPath);   // the file it was made for is gone
-    }
+    // The record's own file: the same inode (on the same device, unless the record lies
+    // beside it: a removable disk may come back under another device number) whose
+    // bytes that the change never writes are still the same.
+    uint64_t length = 0;
+    uint32_t crc = 0;
+    const bool same = static_cast<uint64_t>(st.st_ino) == r.ino &&
+                      (beside || static_cast<uint64_t>(st.st_dev) == r.dev) &&
+                      fingerprintOf(target.fd, r.ranges, r.oldSize, length, crc) && length == r.fingerprintLength &&
+                      crc == r.fingerprint;
+    if (!same)
+        return removeRecord(recordPath);   // the file it was made for is gone
     if (const int err = restore(record.fd, r, target.fd); err != 0)
         return err;
     return removeRecord(recordPath);
@@ -372,7 +373,7 @@ int UndoJournal::rollBack()
 {
     if (m_record.empty())
         return ZR_OK;
-    const int err = applyRecord(m_record, m_archive);
+    const int err = applyRecord(m_record, m_archive, m_record == besidePath(m_archive));
     if (err == 0)
         m_record.clear();
     return err == 0 ? ZR_OK : resultFromErrno(err);
@@ -392,11 +393,11 @@ bool UndoJournal::pending(const std::string& archive)
 
 int UndoJournal::recover(const std::string& archive)
 {
-    int err = applyRecord(besidePath(archive), archive);
+    int err = applyRecord(besidePath(archive), archive, true);
     struct stat st {};
     if (err == 0 && ::stat(archive.c_str(), &st) == 0) {
         if (const std::string other = statePath(st); !other.empty())
-            err = applyRecord(other, archive);
+            err = applyRecord(other, archive, false);
     }
     return err == 0 ? ZR_OK : resultFromErrno(err);
 }

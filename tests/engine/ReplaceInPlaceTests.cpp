@@ -246,14 +246,13 @@ TEST_P(ReplaceCut, LeavesTheOldArchiveByteForByte)
     openAgain(f.archive);
     expectOldArchiveOnly(f.folder, f, "after the full disk");
 
-    // A crash at that byte: the next command that opens the archive puts it back.
+    // A crash at that byte: the files as it left them (the archive's own file, as a
+    // record belongs to it), and the next command that opens the archive puts it back.
     ASSERT_FALSE(crash.empty()) << "the cut was not reached";
-    const fs::path crashed = f.tmp / "crashed";
-    fs::create_directories(crashed);
     for (const auto& [name, bytes] : crash)
-        writeFile(crashed / name, bytes);
-    openAgain(crashed / "a.zip");
-    expectOldArchiveOnly(crashed, f, "after the crash");
+        writeFile(f.folder / name, bytes);   // written over, not made anew
+    openAgain(f.archive);
+    expectOldArchiveOnly(f.folder, f, "after the crash");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrite, ReplaceCut, ::testing::ValuesIn(allCuts()), cutName);
