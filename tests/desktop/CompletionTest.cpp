@@ -59,7 +59,7 @@ const CompletionCase kCases[] = {
     {"Commands", "quorvane-zip ", "--help\n--version\nadd\ncomment\ndelete\nextract\nfix\nlist\ntest\ntouch\n"},
     {"CommandPrefix", "quorvane-zip ex", "extract\n"},
     {"ArchiveIsAZipOrAFolder", "quorvane-zip list ", "a.zip\nsub\n"},
-    {"OptionsOfFix", "quorvane-zip fix -", "--\n--aggressive\n-v\n"},
+    {"OptionsOfFix", "quorvane-zip fix -", "--\n--aggressive\n--wait\n-v\n"},
     {"OverwriteValues", "quorvane-zip extract --overwrite ", "always\nnever\n"},
     {"Levels", "quorvane-zip add --level ", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"},
     {"NothingForAPassword", "quorvane-zip test --password ", ""},
