@@ -105,6 +105,7 @@ int VolumeOutput::startVolume()
         return fail(errno);
     m_volumes.push_back(name);
     m_written = 0;
+    m_writebackFrom = 0;
     m_capacity = UINT64_MAX;
     if (m_split.enabled) {
         struct statvfs vfs {};
@@ -137,7 +138,20 @@ int VolumeOutput::flush()
         return fail(errno);
     m_written += m_buffer.size();
     m_buffer.clear();
+    startWriteback();
     return 0;
+}
+
+void VolumeOutput::startWriteback()
+{
+    // A new file is synced whole before it is used: its pages start for the disk as they
+    // are written, so that the final sync waits for the last of them only.
+    constexpr uint64_t kWritebackStep = 8u << 20;
+    if (!m_created || m_written < m_writebackFrom + kWritebackStep)
+        return;
+    ::sync_file_range(m_fd, static_cast<off64_t>(m_writebackFrom), static_cast<off64_t>(m_written - m_writebackFrom),
+                      SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = m_written;
 }
 
 int VolumeOutput::write(const void* data, std::size_t size)
@@ -154,6 +168,7 @@ int VolumeOutput::write(const void* data, std::size_t size)
             if (!writeAll(m_fd, p, n, m_written))
                 return fail(errno);
             m_written += n;
+            startWriteback();
         } else {
             const std::size_t take = std::min(n, kBufferSize - m_buffer.size());
             m_buffer.insert(m_buffer.end(), p, p + take);
@@ -207,6 +222,7 @@ int VolumeOutput::copyFrom(int fd, uint64_t offset, uint64_t length)
             }
             length -= static_cast<uint64_t>(n);
             m_written += static_cast<uint64_t>(n);
+            startWriteback();
         }
         offset = static_cast<uint64_t>(in);
     }

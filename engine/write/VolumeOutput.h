@@ -78,6 +78,7 @@ public:
 
 private:
     int flush();
+    void startWriteback();
     int startVolume();
     int fail(int err);
 
@@ -87,6 +88,7 @@ private:
     std::vector<uint8_t> m_buffer;
     int m_fd = -1;
     uint64_t m_written = 0;      // bytes of the current volume already on disk
+    uint64_t m_writebackFrom = 0;   // where pages not yet sent to the disk begin
     uint64_t m_capacity = UINT64_MAX;
     bool m_created = false;
     bool m_finished = false;
