@@ -49,8 +49,8 @@ CommandResult Installed::s_install;
 
 TEST_F(Installed, EveryFileIsInPlace)
 {
-    for (const std::string& file : installedFiles())
-        EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
+    for (const InstalledFile& file : installedFiles())
+        EXPECT_TRUE(fs::is_regular_file(prefix() / file.path)) << file.path;
     for (const char* program : {"bin/quorvane", "bin/quorvane-zip"})
         EXPECT_NE(fs::status(prefix() / program).permissions() & fs::perms::others_exec, fs::perms::none) << program;
     const CommandResult valid = run("desktop-file-validate " + q(prefix() / "share/applications/quorvane.desktop"));
