@@ -5,8 +5,16 @@
 # Their library dependencies are read from the programs (dpkg-shlibdeps); each carries its
 # copyright and its changelog in /usr/share/doc/PACKAGE.
 
-set(QUORVANE_PACKAGE_MAINTAINER "Quorvane developers <quorvane-packagers@users.noreply.github.com>" CACHE STRING
+# The default is a placeholder (the reserved .invalid domain): whoever publishes the
+# packages gives their own address.
+set(QUORVANE_PACKAGE_MAINTAINER "Quorvane developers <maintainers@quorvane.invalid>" CACHE STRING
     "Maintainer field of the Debian packages, \"NAME <ADDRESS>\" (scripts/package --maintainer)")
+if(NOT QUORVANE_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<> ]+@[^<> ]+>$")
+  # Older build folders keep a Maintainer without an address in their cache.
+  message(WARNING "QUORVANE_PACKAGE_MAINTAINER \"${QUORVANE_PACKAGE_MAINTAINER}\" is not \"NAME <ADDRESS>\"; using the placeholder")
+  set(QUORVANE_PACKAGE_MAINTAINER "Quorvane developers <maintainers@quorvane.invalid>" CACHE STRING
+      "Maintainer field of the Debian packages, \"NAME <ADDRESS>\" (scripts/package --maintainer)" FORCE)
+endif()
 # Debian revision of the packages: a changelog.Debian belongs to a package version with one.
 set(QUORVANE_PACKAGE_REVISION 1)
 set(QUORVANE_PACKAGE_VERSION ${PROJECT_VERSION}-${QUORVANE_PACKAGE_REVISION})
