@@ -75,7 +75,7 @@ This package holds the window with its help, its menu entry, and the
 \"Extract Here\", \"Extract to folder\" and \"Compress to ZIP\" actions of the
 Dolphin, Nemo and Caja file managers.")
 
-# The copyright file and the changelog of each package, under its own name.
+# The copyright file, the changelog and lintian's overrides of each package.
 set(_package_names cli quorvane-zip window quorvane)
 while(_package_names)
   list(POP_FRONT _package_names _component _package)
@@ -92,6 +92,9 @@ while(_package_names)
   add_custom_target(quorvane_changelog_${_component} ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog/${_package}/changelog.Debian.gz)
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/copyright ${PROJECT_BINARY_DIR}/changelog/${_package}/changelog.Debian.gz
           DESTINATION ${_doc} COMPONENT ${_component})
+  # lintian's overrides, each with its reason in the file.
+  install(FILES ${PROJECT_SOURCE_DIR}/desktop/lintian/${_package}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${_component})
 endwhile()
 
 include(CPack)

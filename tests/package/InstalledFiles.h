@@ -22,6 +22,7 @@ inline std::vector<InstalledFile> installedFiles()
         {"share/bash-completion/completions/quorvane-zip", "quorvane-zip"},
         {"share/doc/quorvane-zip/copyright", "quorvane-zip"},
         {"share/doc/quorvane-zip/changelog.Debian.gz", "quorvane-zip"},
+        {"share/lintian/overrides/quorvane-zip", "quorvane-zip"},
         {"bin/quorvane", "quorvane"},
         {"share/applications/quorvane.desktop", "quorvane"},
         {"share/metainfo/org.quorvane.Quorvane.metainfo.xml", "quorvane"},
@@ -29,6 +30,7 @@ inline std::vector<InstalledFile> installedFiles()
         {"share/man/man1/quorvane.1.gz", "quorvane"},
         {"share/doc/quorvane/copyright", "quorvane"},
         {"share/doc/quorvane/changelog.Debian.gz", "quorvane"},
+        {"share/lintian/overrides/quorvane", "quorvane"},
         {"share/kio/servicemenus/quorvane-extract.desktop", "quorvane"},
         {"share/kio/servicemenus/quorvane-compress.desktop", "quorvane"},
     };

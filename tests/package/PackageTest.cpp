@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -126,12 +127,15 @@ TEST_F(DebianPackages, ProgramsAreHardenedAndStripped)
         const std::string path = shellQuote((unpacked() / program).string());
         if (haveTool("hardening-check")) {
             // PIE, stack protector, fortified functions, read-only relocations, bound now.
-            const CommandResult r = run("hardening-check " + path);
+            // Control-flow protection is checked below: hardening-check looks for the
+            // program's IBT/SHSTK mark, which no program linked on Debian 12 gets (its C
+            // start-up files carry no such mark; /usr/bin/ls has none either).
+            const CommandResult r = run("hardening-check --nocfprotection " + path);
             EXPECT_EQ(r.exitCode, 0) << r.output;
         }
-        const CommandResult notes = run("readelf --wide --notes " + path);
-        // -fcf-protection marks the program as IBT and SHSTK compatible.
-        EXPECT_NE(notes.output.find("IBT, SHSTK"), std::string::npos) << notes.output;
+        // -fcf-protection: functions begin with an end-branch instruction.
+        const CommandResult branches = run("objdump --disassemble --no-show-raw-insn " + path + " | grep -c endbr64");
+        EXPECT_GT(std::atoi(branches.output.c_str()), 1000) << branches.output;
         const CommandResult sections = run("readelf --wide --section-headers " + path);
         EXPECT_EQ(sections.output.find(" .comment "), std::string::npos) << sections.output;
         EXPECT_EQ(sections.output.find(" .debug_info "), std::string::npos);
