@@ -101,6 +101,9 @@ void DebianPackages::checkFiles()
         ASSERT_EQ(listing.exitCode, 0) << listing.output;
         contents[package] = listing.output;
         EXPECT_EQ(listing.output.find("/usr/local/"), std::string::npos);
+        // Caches are the package manager's triggers' to make, never a package's files.
+        EXPECT_EQ(listing.output.find("mimeinfo.cache"), std::string::npos);
+        EXPECT_EQ(listing.output.find("icon-theme.cache"), std::string::npos);
     }
     for (const InstalledFile& file : installedFiles()) {
         for (const auto& [package, listing] : contents) {
