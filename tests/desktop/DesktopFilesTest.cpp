@@ -68,8 +68,9 @@ TEST(Metainfo, LaunchesTheMenuEntryAndNamesItsDeveloper)
     // (QUORVANE_SCREENSHOT_BASE_URL), none by default; no made-up home page.
     EXPECT_EQ(xml.find(".example"), std::string::npos);
     EXPECT_EQ(xml.find("<url"), std::string::npos);
-    if (xml.find("<screenshot") != std::string::npos)
+    if (xml.find("<screenshot") != std::string::npos) {
         EXPECT_NE(xml.find("/main-window.png</image>"), std::string::npos);
+    }
     // The picture to publish is kept with the sources.
     const CommandResult kind = run("file -b " + shellQuote((kSource / "screenshots" / "main-window.png").string()));
     EXPECT_EQ(kind.output.rfind("PNG image data", 0), 0u) << kind.output;
