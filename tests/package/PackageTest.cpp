@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace quorvane::test {
 namespace {
@@ -88,8 +89,8 @@ void DebianPackages::checkControlFields()
     EXPECT_EQ(cliDepends.find("qt6"), std::string::npos) << cliDepends;
     // The window, and quorvane-zip for its file-manager actions.
     const std::string windowDepends = field("quorvane", "Depends");
-    for (const std::string library : {"libqt6widgets6", "libqt6svg6", "libqt6keychain1", "libqt6sql6-sqlite",
-                                      "quorvane-zip (= " + kVersion + ")"})
+    for (const std::string& library : std::vector<std::string>{"libqt6widgets6", "libqt6svg6", "libqt6keychain1",
+                                                                "libqt6sql6-sqlite", "quorvane-zip (= " + kVersion + ")"})
         EXPECT_NE(windowDepends.find(library), std::string::npos) << library << " in " << windowDepends;
 }
 
