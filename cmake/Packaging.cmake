@@ -71,9 +71,9 @@ archives and repairs damaged ones. Its own ZIP engine reads and writes ZIP64
 and split archives, AES and traditional encryption, and reads deflate,
 Deflate64, bzip2, LZMA and zstd entries.
 .
-This package holds the window with its help, its menu entry, and the
-\"Extract Here\", \"Extract to folder\" and \"Compress to ZIP\" actions of the
-Dolphin, Nemo and Caja file managers.")
+This package holds the window with its help and its menu entry, and the
+actions Extract Here, Extract to Folder and Compress to ZIP of the Dolphin,
+Nemo and Caja file managers.")
 
 # The copyright file, the changelog and lintian's overrides of each package.
 set(_package_names cli quorvane-zip window quorvane)

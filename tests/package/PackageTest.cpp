@@ -80,13 +80,18 @@ void DebianPackages::checkControlFields()
         const std::string maintainer = field(package, "Maintainer");
         EXPECT_NE(maintainer.find(" <"), std::string::npos) << maintainer;
         EXPECT_NE(maintainer.find("@"), std::string::npos) << maintainer;
-        EXPECT_TRUE(field(package, "Homepage").empty());
+        // Only a real home page would do; there is none.
+        EXPECT_EQ(run("dpkg-deb --info " + deb(package)).output.find("Homepage:"), std::string::npos);
+
     }
     // The command line: the system's C++ runtime and the engine's libraries, and no Qt.
     const std::string cliDepends = field("quorvane-zip", "Depends");
     for (const char* library : {"libc6", "libstdc++6", "libdeflate0", "libssl3", "libzstd1"})
         EXPECT_NE(cliDepends.find(library), std::string::npos) << library << " in " << cliDepends;
     EXPECT_EQ(cliDepends.find("qt6"), std::string::npos) << cliDepends;
+    // The description as written (the build once turned its blanks into list separators).
+    EXPECT_NE(field("quorvane", "Description").find("actions Extract Here, Extract to Folder and Compress to ZIP"),
+              std::string::npos);
     // The window, and quorvane-zip for its file-manager actions.
     const std::string windowDepends = field("quorvane", "Depends");
     for (const std::string& library : std::vector<std::string>{"libqt6widgets6", "libqt6svg6", "libqt6keychain1",
