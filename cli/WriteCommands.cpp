@@ -6,9 +6,9 @@
 #include "ZipEngine.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <cstdint>
 #include <optional>
 
 namespace quorvane::cli {
