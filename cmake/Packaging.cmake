@@ -7,13 +7,13 @@
 
 # The default is a placeholder (the reserved .invalid domain): whoever publishes the
 # packages gives their own address.
-set(QUORVANE_PACKAGE_MAINTAINER "Quorvane developers <maintainers@quorvane.invalid>" CACHE STRING
-    "Maintainer field of the Debian packages, \"NAME <ADDRESS>\" (scripts/package --maintainer)")
+set(_placeholder "Quorvane developers <maintainers@quorvane.invalid>")
+set(_doc_string "Maintainer field of the Debian packages, \"NAME <ADDRESS>\" (scripts/package --maintainer)")
+set(QUORVANE_PACKAGE_MAINTAINER ${_placeholder} CACHE STRING ${_doc_string})
 if(NOT QUORVANE_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<> ]+@[^<> ]+>$")
   # Older build folders keep a Maintainer without an address in their cache.
   message(WARNING "QUORVANE_PACKAGE_MAINTAINER \"${QUORVANE_PACKAGE_MAINTAINER}\" is not \"NAME <ADDRESS>\"; using the placeholder")
-  set(QUORVANE_PACKAGE_MAINTAINER "Quorvane developers <maintainers@quorvane.invalid>" CACHE STRING
-      "Maintainer field of the Debian packages, \"NAME <ADDRESS>\" (scripts/package --maintainer)" FORCE)
+  set(QUORVANE_PACKAGE_MAINTAINER ${_placeholder} CACHE STRING ${_doc_string} FORCE)
 endif()
 # Debian revision of the packages: a changelog.Debian belongs to a package version with one.
 set(QUORVANE_PACKAGE_REVISION 1)
