@@ -1,9 +1,11 @@
 // The reading commands: list, test, extract, comment and fix.
+#include "BesideNames.h"
 #include "CommandLine.h"
 #include "PasswordPrompt.h"
 #include "Operations.h"
 #include "ZipEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -78,29 +80,77 @@ int testCommand(const Args& args)
     return finish(engine.Test(), "testing");
 }
 
-int extractCommand(const Args& args)
+namespace {
+
+// Extracts archive into destination: names, or every entry when empty.
+int extractArchive(const ParsedArgs& parsed, const std::string& archive, const std::string& destination,
+                   const Args& names)
 {
-    const ParsedArgs parsed = parseArgs(args, {"--freshen", "--update", "--flat"}, {"--password", "--overwrite"});
     TZipEngine engine;
-    int exitCode = 0;
-    if (!setupArchive(engine, parsed, 2, SIZE_MAX, exitCode))
-        return exitCode;
+    engine.ZipFileName = archive;
+    wireEvents(engine, parsed.has("-v"));
+    if (const auto password = parsed.value("--password"))
+        engine.Password = *password;
+    else
+        askPasswordOnTerminal(engine);
     reportSkippedEntries(engine);
-    if (parsed.has("--freshen") && parsed.has("--update"))
-        return usageError("--freshen and --update exclude each other");
     // A script cannot answer questions: existing files are kept unless told otherwise.
-    engine.Overwrite = engine::zowNever;
-    if (const auto overwrite = parsed.value("--overwrite")) {
-        if (*overwrite == "always")
-            engine.Overwrite = engine::zowAlways;
-        else if (*overwrite != "never")
-            return usageError("--overwrite takes always or never");
-    }
-    engine.ExtractDirectory = parsed.positional[1];
+    engine.Overwrite = parsed.value("--overwrite") == "always" ? engine::zowAlways : engine::zowNever;
+    engine.ExtractDirectory = destination;
     engine.UsePaths = !parsed.has("--flat");
-    engine.FilesToProcess.assign(parsed.positional.begin() + 2, parsed.positional.end());
+    engine.FilesToProcess = names;
     const int mode = parsed.has("--freshen") ? 1 : parsed.has("--update") ? 2 : 0;
     return finish(engine.Extract(mode), "extracting");
+}
+
+// --here and --new-folder: every word is an archive, extracted beside itself.
+int extractBesideArchives(const ParsedArgs& parsed)
+{
+    int exitCode = 0;
+    for (const std::string& archive : parsed.positional) {
+        std::string destination = folderOf(archive).string();
+        if (parsed.has("--new-folder")) {
+            std::string error;
+            const std::filesystem::path folder = makeFolderBeside(archive, error);
+            if (folder.empty()) {
+                std::fprintf(stderr, "quorvane-zip: %s: %s\n", printableName(archive).c_str(), error.c_str());
+                exitCode = 1;
+                continue;
+            }
+            destination = folder.string();
+        }
+        exitCode = std::max(exitCode, extractArchive(parsed, archive, destination, {}));
+        if (parsed.has("--new-folder")) {
+            std::error_code ignored;
+            std::filesystem::remove(destination, ignored);   // only when nothing was extracted into it
+        }
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int extractCommand(const Args& args)
+{
+    const ParsedArgs parsed = parseArgs(args, {"--freshen", "--update", "--flat", "--here", "--new-folder"},
+                                        {"--password", "--overwrite"});
+    if (!parsed.error.empty())
+        return usageError(parsed.error);
+    if (parsed.has("--freshen") && parsed.has("--update"))
+        return usageError("--freshen and --update exclude each other");
+    if (parsed.has("--here") && parsed.has("--new-folder"))
+        return usageError("--here and --new-folder exclude each other");
+    if (const auto overwrite = parsed.value("--overwrite"); overwrite && *overwrite != "always" && *overwrite != "never")
+        return usageError("--overwrite takes always or never");
+    if (parsed.has("--here") || parsed.has("--new-folder")) {
+        if (parsed.positional.empty())
+            return usageError("wrong number of arguments");
+        return extractBesideArchives(parsed);
+    }
+    if (parsed.positional.size() < 2)
+        return usageError("wrong number of arguments");
+    return extractArchive(parsed, parsed.positional[0], parsed.positional[1],
+                          Args(parsed.positional.begin() + 2, parsed.positional.end()));
 }
 
 int commentCommand(const Args& args)

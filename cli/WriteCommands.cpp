@@ -1,12 +1,14 @@
 // The writing commands: add, delete, touch, and setting the archive comment.
+#include "BesideNames.h"
 #include "CommandLine.h"
 #include "Operations.h"
 #include "Utf8.h"
 #include "ZipEngine.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace quorvane::cli {
@@ -56,6 +58,34 @@ std::optional<uint64_t> parseSize(const std::string& text)
     return value;
 }
 
+// --new-archive FILES...: the archive is new, beside the first file and named after it,
+// and the files are stored by their names relative to its folder, as if given there.
+// Puts the archive in front of the files and makes that folder the current one.
+bool intoArchiveBeside(Args& files)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path first = fs::absolute(files.front(), ec);
+    const fs::path archive = ec ? fs::path() : archiveBeside(first);
+    if (archive.empty()) {
+        std::fprintf(stderr, "quorvane-zip: %s: cannot name a new archive beside it\n", printableName(files.front()).c_str());
+        return false;
+    }
+    const fs::path folder = archive.parent_path();
+    Args words = {archive.string()};
+    for (const std::string& file : files) {
+        const fs::path relative = fs::absolute(file, ec).lexically_normal().lexically_relative(folder);
+        words.push_back(relative.empty() ? file : relative.string());
+    }
+    fs::current_path(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "quorvane-zip: %s: %s\n", printableName(folder.string()).c_str(), ec.message().c_str());
+        return false;
+    }
+    files = std::move(words);
+    return true;
+}
+
 } // namespace
 
 int finishChange(const TZipEngine& engine, int result, const std::string& verb)
@@ -69,9 +99,12 @@ int finishChange(const TZipEngine& engine, int result, const std::string& verb)
 
 int addCommand(const Args& args)
 {
-    const ParsedArgs parsed =
-        parseArgs(args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file", "--wait"},
+    ParsedArgs parsed = parseArgs(
+        args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file", "--wait", "--new-archive"},
                   {"--password", "--level", "--store-ext", "--split"});
+    if (parsed.error.empty() && parsed.has("--new-archive") && !parsed.positional.empty() &&
+        !intoArchiveBeside(parsed.positional))
+        return 1;
     TZipEngine engine;
     int exitCode = 0;
     if (!prepare(engine, parsed, 2, exitCode))

@@ -12,15 +12,21 @@ constexpr const char* kUsage =
     "  quorvane-zip list    [--password P] ARCHIVE\n"
     "  quorvane-zip test    [--password P] ARCHIVE\n"
     "  quorvane-zip extract [--password P] [--overwrite always|never] [--freshen|--update] [--flat] ARCHIVE DESTDIR [NAMES...]\n"
+    "  quorvane-zip extract [options] --here|--new-folder ARCHIVES...\n"
     "  quorvane-zip add     [--password P] [--level N] [--recurse] [--update] [--no-paths] [--move] [--hidden]\n"
     "                       [--store-ext LIST] [--temp-file] [--split SIZE] [--wait] ARCHIVE FILES...\n"
+    "  quorvane-zip add     [options] --new-archive FILES...\n"
     "  quorvane-zip delete  [--wait] ARCHIVE NAMES...\n"
     "  quorvane-zip comment [--temp-file] [--wait] ARCHIVE [TEXT]\n"
     "  quorvane-zip fix     [--aggressive] [--wait] ARCHIVE\n"
     "  quorvane-zip touch   [--wait] ARCHIVE\n"
     "  quorvane-zip --help | --version\n"
-    "Every command takes -v to print per-file events on stderr. A command that changes an\n"
-    "archive another program is changing fails with error 180, or waits with --wait.\n";
+    "Every command takes -v to print per-file events on stderr, and -- to end its options.\n"
+    "--here extracts each archive into its own folder, --new-folder into a new folder beside it\n"
+    "named after it; --new-archive adds the files to a new archive beside the first, named after\n"
+    "it, by their names relative to its folder. Existing files are kept unless --overwrite always.\n"
+    "A command that changes an archive another program is changing fails with error 180, or\n"
+    "waits with --wait.\n";
 
 } // namespace
 

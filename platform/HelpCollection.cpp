@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace quorvane::platform {
 
@@ -38,16 +37,13 @@ QString HelpCollection::locate()
     const QString installed = DataFiles::find(fileName());
     if (installed.isEmpty())
         return {};
-    const QFileInfo info(installed);
     const QString cache = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                               .filePath(QStringLiteral("help"));
-    return usable(installed, cache, writable(info.absolutePath(), installed));
+    return usable(installed, cache);
 }
 
-QString HelpCollection::usable(const QString& installed, const QString& cacheFolder, bool installedFolderWritable)
+QString HelpCollection::usable(const QString& installed, const QString& cacheFolder)
 {
-    if (installedFolderWritable)
-        return installed;
     const QFileInfo collection(installed);
     const QDir source = collection.absoluteDir();
     QDir cache(cacheFolder);
@@ -71,14 +67,6 @@ QString HelpCollection::usable(const QString& installed, const QString& cacheFol
     if (!copyKeepingTime(installed, cache.filePath(collection.fileName())))
         return {};
     return cache.filePath(collection.fileName());
-}
-
-bool HelpCollection::writable(const QString& folder, const QString& file)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quorvane-write-test-XXXXXX")));
-    if (!probe.open())
-        return false;
-    return !QFileInfo::exists(file) || QFileInfo(file).isWritable();
 }
 
 } // namespace quorvane::platform

@@ -29,7 +29,9 @@ protected:
         // An entry name that would run a command if the completion expanded it.
         ASSERT_EQ(run("cd " + shellQuote(work.path().string()) +
                       " && python3 -c \"import zipfile\nwith zipfile.ZipFile('a.zip', 'w') as z:\n"
-                      "    [z.writestr(n, 'x') for n in ('docs/readme.txt', 'data.bin', '\\$(touch pwned)')]\"")
+                      "    [z.writestr(n, 'x') for n in ('docs/readme.txt', 'data.bin', '\\$(touch pwned)')]\n"
+                      "with zipfile.ZipFile('dash.zip', 'w') as z:\n"
+                      "    [z.writestr(n, 'x') for n in ('-rf', 'a b.txt', 'notes.txt')]\"")
                       .exitCode,
                   0);
     }
@@ -58,7 +60,7 @@ void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
 const CompletionCase kCases[] = {
     {"Commands", "quorvane-zip ", "--help\n--version\nadd\ncomment\ndelete\nextract\nfix\nlist\ntest\ntouch\n"},
     {"CommandPrefix", "quorvane-zip ex", "extract\n"},
-    {"ArchiveIsAZipOrAFolder", "quorvane-zip list ", "a.zip\nsub\n"},
+    {"ArchiveIsAZipOrAFolder", "quorvane-zip list ", "a.zip\ndash.zip\nsub\n"},
     {"OptionsOfFix", "quorvane-zip fix -", "--\n--aggressive\n--wait\n-v\n"},
     {"OverwriteValues", "quorvane-zip extract --overwrite ", "always\nnever\n"},
     {"Levels", "quorvane-zip add --level ", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"},
@@ -68,6 +70,12 @@ const CompletionCase kCases[] = {
     {"QuotedArchive", "quorvane-zip delete 'a.zip' do", "docs/readme.txt\n"},
     {"EntryNamesAreNeverRun", "quorvane-zip delete a.zip ", "$(touch pwned)\ndata.bin\ndocs/readme.txt\n"},
     {"AddTakesAnyFile", "quorvane-zip add new.zip no", "notes.txt\n"},
+    // An entry that begins with "-" comes with "--" before it, the other names quoted alike.
+    {"DashEntryEndsTheOptions", "quorvane-zip delete dash.zip ", "-- -rf\na\\ b.txt\nnotes.txt\n"},
+    {"DashPrefixOffersTheEntryAfterEndOfOptions", "quorvane-zip delete dash.zip -r", "-- -rf\n"},
+    {"DashEntryAfterTheOptionsEnded", "quorvane-zip delete -- dash.zip -", "-rf\n"},
+    {"ExtractBesideTakesArchives", "quorvane-zip extract --new-folder ", "a.zip\ndash.zip\nsub\n"},
+    {"NewArchiveTakesAnyFile", "quorvane-zip add --new-archive no", "notes.txt\n"},
 };
 
 class Completion : public CompletionFolder, public ::testing::WithParamInterface<CompletionCase> {};

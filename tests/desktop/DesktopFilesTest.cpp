@@ -57,14 +57,21 @@ TEST(Metainfo, PassesAppstreamValidate)
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
-TEST(Metainfo, LaunchesTheMenuEntryAndShowsTheCommittedScreenshot)
+TEST(Metainfo, LaunchesTheMenuEntryAndNamesItsDeveloper)
 {
     const std::string xml = readFile(kBuilt / "org.quorvane.Quorvane.metainfo.xml");
     EXPECT_NE(xml.find("<launchable type=\"desktop-id\">quorvane.desktop</launchable>"), std::string::npos);
     EXPECT_NE(xml.find("<content_rating type=\"oars-1.1\""), std::string::npos);
     EXPECT_NE(xml.find("<release version=\"" QUORVANE_VERSION "\""), std::string::npos);
-    const auto image = xml.find("/main-window.png</image>");
-    ASSERT_NE(image, std::string::npos);
+    EXPECT_NE(xml.find("<developer_name>"), std::string::npos);
+    // No address that can never load: a screenshot only where one is published
+    // (QUORVANE_SCREENSHOT_BASE_URL), none by default; no made-up home page.
+    EXPECT_EQ(xml.find(".example"), std::string::npos);
+    EXPECT_EQ(xml.find("<url"), std::string::npos);
+    if (xml.find("<screenshot") != std::string::npos) {
+        EXPECT_NE(xml.find("/main-window.png</image>"), std::string::npos);
+    }
+    // The picture to publish is kept with the sources.
     const CommandResult kind = run("file -b " + shellQuote((kSource / "screenshots" / "main-window.png").string()));
     EXPECT_EQ(kind.output.rfind("PNG image data", 0), 0u) << kind.output;
 }

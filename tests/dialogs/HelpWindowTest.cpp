@@ -57,7 +57,7 @@ protected:
         s_dir = new TempDir;
         const QString built = platform::DataFiles::find(platform::HelpCollection::fileName());
         ASSERT_FALSE(built.isEmpty()) << "the build makes the help collection";
-        const QString copy = platform::HelpCollection::usable(built, qstr(*s_dir / "help"), false);
+        const QString copy = platform::HelpCollection::usable(built, qstr(*s_dir / "help"));
         ASSERT_FALSE(copy.isEmpty());
         s_window = new THelpWindow(copy);
     }
@@ -221,7 +221,7 @@ TEST_F(HelpWindowTest, SearchFindsATopicByAWordOnlyInItsBody)
     // A window of its own, whose indexing starts as it opens its collection.
     TempDir dir;
     const QString copy = platform::HelpCollection::usable(
-        platform::DataFiles::find(platform::HelpCollection::fileName()), qstr(dir / "help"), false);
+        platform::DataFiles::find(platform::HelpCollection::fileName()), qstr(dir / "help"));
     THelpWindow fresh(copy);
     QHelpSearchEngine* search = fresh.engine()->searchEngine();
     QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
@@ -303,16 +303,7 @@ TEST(HelpWindowProblem, AnUnreadableCollectionIsToldInOneSentence)
 
 // ---- The copy in the cache ----
 
-TEST(HelpCollectionCopy, AWritableFolderIsUsedInPlace)
-{
-    TempDir dir;
-    EXPECT_TRUE(platform::HelpCollection::writable(qstr(dir.path()), qstr(dir / "Quorvane.qhc")));
-    EXPECT_EQ(platform::HelpCollection::usable(QStringLiteral("/x/Quorvane.qhc"), qstr(dir / "cache"), true),
-              QStringLiteral("/x/Quorvane.qhc"));
-    EXPECT_FALSE(fs::exists(dir / "cache"));
-}
-
-TEST(HelpCollectionCopy, AReadOnlyInstallationIsCopiedOnceAndAgainWhenItChanges)
+TEST(HelpCollectionCopy, AnInstallationIsCopiedOnceAndAgainWhenItChanges)
 {
     TempDir dir;
     fs::create_directories(dir / "share");
@@ -321,7 +312,7 @@ TEST(HelpCollectionCopy, AReadOnlyInstallationIsCopiedOnceAndAgainWhenItChanges)
     const QString installed = qstr(dir / "share" / "Quorvane.qhc");
     const QString cache = qstr(dir / "cache" / "help");
 
-    const QString copy = platform::HelpCollection::usable(installed, cache, false);
+    const QString copy = platform::HelpCollection::usable(installed, cache);
     EXPECT_EQ(copy, cache + QStringLiteral("/Quorvane.qhc"));
     EXPECT_EQ(readFile(dir / "cache" / "help" / "Quorvane.qch"), "documentation 1");
 
@@ -329,16 +320,22 @@ TEST(HelpCollectionCopy, AReadOnlyInstallationIsCopiedOnceAndAgainWhenItChanges)
     // installation leaves both alone.
     writeFile(dir / "cache" / "help" / "Quorvane.qhc", "collection, as the engine left it");
     fs::create_directories(dir / "cache" / "help" / ".Quorvane" / "fts");
-    EXPECT_EQ(platform::HelpCollection::usable(installed, cache, false), copy);
+    EXPECT_EQ(platform::HelpCollection::usable(installed, cache), copy);
     EXPECT_EQ(readFile(dir / "cache" / "help" / "Quorvane.qhc"), "collection, as the engine left it");
     EXPECT_TRUE(fs::exists(dir / "cache" / "help" / ".Quorvane"));
 
     // A new installation replaces the copy and drops the old index.
     writeFile(dir / "share" / "Quorvane.qch", "documentation 2, longer");
-    EXPECT_EQ(platform::HelpCollection::usable(installed, cache, false), copy);
+    EXPECT_EQ(platform::HelpCollection::usable(installed, cache), copy);
     EXPECT_EQ(readFile(dir / "cache" / "help" / "Quorvane.qch"), "documentation 2, longer");
     EXPECT_EQ(readFile(dir / "cache" / "help" / "Quorvane.qhc"), "collection");
     EXPECT_FALSE(fs::exists(dir / "cache" / "help" / ".Quorvane"));
+
+    // The installation's folder holds what it held: nothing is written beside it.
+    std::set<std::string> installedNames;
+    for (const auto& entry : fs::directory_iterator(dir / "share"))
+        installedNames.insert(entry.path().filename().string());
+    EXPECT_EQ(installedNames, (std::set<std::string>{"Quorvane.qch", "Quorvane.qhc"}));
 }
 
 TEST(HelpCollectionCopy, TheCopyOfTheBuiltCollectionOpensInTheHelpWindow)
@@ -346,7 +343,7 @@ TEST(HelpCollectionCopy, TheCopyOfTheBuiltCollectionOpensInTheHelpWindow)
     TempDir dir;
     const QString built = platform::DataFiles::find(platform::HelpCollection::fileName());
     ASSERT_FALSE(built.isEmpty());
-    const QString copy = platform::HelpCollection::usable(built, qstr(dir / "cache"), false);
+    const QString copy = platform::HelpCollection::usable(built, qstr(dir / "cache"));
     ASSERT_NE(copy, built);
     THelpWindow window(copy);
     EXPECT_TRUE(window.isUsable()) << window.problem().toStdString();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -31,13 +32,25 @@ protected:
     static CommandResult s_install;
 };
 
+// Every file and folder under root with its size and modification time.
+std::map<std::string, std::string> treeState(const fs::path& root)
+{
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const auto when = entry.last_write_time().time_since_epoch().count();
+        state[fs::relative(entry.path(), root).string()] =
+            (entry.is_regular_file() ? std::to_string(entry.file_size()) : std::string("dir")) + " " + std::to_string(when);
+    }
+    return state;
+}
+
 std::unique_ptr<TempDir> Installed::s_prefix;
 CommandResult Installed::s_install;
 
 TEST_F(Installed, EveryFileIsInPlace)
 {
-    for (const std::string& file : installedFiles())
-        EXPECT_TRUE(fs::is_regular_file(prefix() / file)) << file;
+    for (const InstalledFile& file : installedFiles())
+        EXPECT_TRUE(fs::is_regular_file(prefix() / file.path)) << file.path;
     for (const char* program : {"bin/quorvane", "bin/quorvane-zip"})
         EXPECT_NE(fs::status(prefix() / program).permissions() & fs::perms::others_exec, fs::perms::none) << program;
     const CommandResult valid = run("desktop-file-validate " + q(prefix() / "share/applications/quorvane.desktop"));
@@ -122,21 +135,23 @@ TEST_F(Installed, WindowStartsAndFindsItsHelp)
         GTEST_SKIP() << "needs xvfb-run, xdotool and openbox";
     EXPECT_EQ(run(q(prefix() / "bin/quorvane") + " --version").output, "quorvane " QUORVANE_VERSION "\n");
     TempDir scratch;
+    const auto before = treeState(prefix());
     const fs::path script = fs::path(QUORVANE_SOURCE_DIR) / "tests/package/installed-window.sh";
     const CommandResult r = run("bash " + q(script) + " " + q(prefix()) + " " + q(scratch.path()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Nothing under the prefix is written, whoever runs the program (the prefix is
+    // writable here, as /usr is for root).
+    EXPECT_EQ(treeState(prefix()), before);
     ASSERT_EQ(r.output.rfind("window up\n", 0), 0u) << r.output;
     if (!hasHelpCollection(buildDataFiles()))
         GTEST_SKIP() << "this build makes no help collection";
-    // The help it opened is the installed one (or the program's working copy of it in its
-    // cache folder), never the build tree's.
+    // The help it opened is the program's working copy of the installed one in its cache
+    // folder: never the installed files themselves, never the build tree's.
     const std::string opened = r.output.substr(std::string("window up\n").size());
     EXPECT_NE(opened.find(".qhc\n"), std::string::npos) << r.output;
     std::istringstream lines(opened);
     for (std::string file; std::getline(lines, file);) {
-        const bool installed = file.rfind(prefix().string() + "/", 0) == 0;
-        const bool cached = file.rfind((scratch / "cache").string() + "/", 0) == 0;
-        EXPECT_TRUE(installed || cached) << file;
+        EXPECT_EQ(file.rfind((scratch / "cache").string() + "/", 0), 0u) << file;
     }
 }
 

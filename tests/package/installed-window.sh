@@ -28,6 +28,9 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
     sleep 0.2
   done
   [ -n "$files" ] && echo "$files"
+  # Time for the help engine to write into its collection and build its search index,
+  # which must all land in the cache folder.
+  sleep 5
   kill $pid
   exit 0
 ' sh "$prefix" "$scratch"
