@@ -123,8 +123,9 @@ int applyOwnership(int fd, const FileOwnership& ownership)
         struct stat st {};
         if (::fstat(fd, &st) == 0 && (st.st_uid != ownership.uid || st.st_gid != ownership.gid)) {
             // Only root may give a file away; anyone may pass it to a group of their own.
-            if (::fchown(fd, ownership.uid, ownership.gid) != 0)
-                (void)::fchown(fd, static_cast<uid_t>(-1), ownership.gid);
+            // When neither works the file stays the writer's, with the archive's mode.
+            if (::fchown(fd, ownership.uid, ownership.gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), ownership.gid) != 0) {
+            }
         }
     }
     // After the owner change, which clears the set-id bits.
