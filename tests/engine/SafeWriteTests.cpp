@@ -166,8 +166,12 @@ TEST(UndoRecordTest, ARecordOfAnotherFileOrCutShortIsOnlyRemoved)
     {
         CrashedChange c(scribble);
         const std::string copied = readFile(c.archive);
-        fs::remove(c.archive);
+        // The old file stays alive until the copy exists, so that the copy cannot be
+        // given the old file's inode number again.
+        const fs::path old = c.archive.string() + ".old";
+        fs::rename(c.archive, old);
         writeFile(c.archive, copied);   // the same bytes in a new file
+        fs::remove(old);
         engine::TZipEngine next;
         next.ZipFileName = c.archive.string();
         next.List();
