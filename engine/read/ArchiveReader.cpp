@@ -137,6 +137,13 @@ int ArchiveReader::openEndRecords(const std::string& path, const OpenOptions& op
     return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options, false);
 }
 
+int ArchiveReader::openMemoryEndRecords(const uint8_t* data, std::size_t size, const OpenOptions& options)
+{
+    close();
+    m_path.clear();
+    return openSet(std::make_unique<VolumeSet>(data, size), options, false);
+}
+
 int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options, bool withDirectory)
 {
     const std::string path = m_path;
