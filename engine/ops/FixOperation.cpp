@@ -570,7 +570,9 @@ int Fixer::collect()
         m_inputHadEntries = true;
     if ((rc = decideEntries()) != ZR_OK)
         return rc;
-    if (m_plan.empty() && m_inputHadEntries)
+    // An empty result stands only for an empty archive: one with entries, or a file
+    // with nothing of an archive in it, is not replaced by one.
+    if (m_plan.empty() && (m_inputHadEntries || !m_end))
         return ZR_CORRUPT;
     std::size_t readable = 0;
     if ((rc = inputReadable(readable)) != ZR_OK)
