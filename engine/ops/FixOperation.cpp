@@ -151,7 +151,8 @@ private:
     std::optional<EndInfo> m_end;
     RecordScan m_scan;
     std::vector<LocalEntry> m_locals;
-    std::unordered_map<uint64_t, std::size_t> m_chainedAt;   // position -> index in m_locals
+    std::unordered_map<uint64_t, std::size_t> m_localAt;     // position -> index in m_locals
+    std::unordered_map<std::string, std::vector<std::size_t>> m_chainedByName;   // stored name -> indexes
     Spans m_stepped;               // data stepped over while finding the entries
     std::vector<CentralRun> m_runs;
     Directory m_directory;
@@ -245,8 +246,9 @@ int Fixer::findLocalEntries()
         // over: headers inside it (a stored archive) are part of it. Only where the size
         // is unknown, or leads nowhere, is the data looked into.
         local.chained = at >= next;
+        m_localAt.emplace(at, m_locals.size());
         if (local.chained) {
-            m_chainedAt.emplace(at, m_locals.size());
+            m_chainedByName[f.storedName()].push_back(m_locals.size());
             if (local.sizeKnown && m_versions.endsCleanly(f, dataStart)) {
                 next = dataStart + f.compressedSize;
                 m_stepped.add(dataStart, next);
@@ -273,8 +275,10 @@ std::size_t Fixer::score(const std::vector<const CentralRecord*>& records, int64
 {
     std::size_t n = 0;
     for (const CentralRecord* r : records)
-        if (const auto at = positionOf(r->entry, shift); at && m_chainedAt.count(*at))
-            ++n;
+        if (const auto at = positionOf(r->entry, shift)) {
+            const auto it = m_localAt.find(*at);
+            n += it != m_localAt.end() && m_locals[it->second].chained;
+        }
     return n;
 }
 
@@ -293,17 +297,16 @@ int64_t Fixer::shiftFor(const CentralRun& run) const
         return 0;
     constexpr std::size_t kTried = 4;
     for (std::size_t i = 0; i < std::min(kTried, records.size()); ++i) {
-        std::size_t tried = 0;
-        for (const LocalEntry& local : m_locals) {
-            if (!local.chained || local.fields.storedName() != records[i]->entry.storedName())
-                continue;
-            const int64_t shift = static_cast<int64_t>(local.at) - static_cast<int64_t>(records[i]->entry.localHeaderOffset);
+        const auto named = m_chainedByName.find(records[i]->entry.storedName());
+        if (named == m_chainedByName.end())
+            continue;
+        for (std::size_t j = 0; j < std::min(kTried, named->second.size()); ++j) {
+            const int64_t shift = static_cast<int64_t>(m_locals[named->second[j]].at) -
+                                  static_cast<int64_t>(records[i]->entry.localHeaderOffset);
             if (const std::size_t s = score(records, shift); s > bestScore) {
                 best = shift;
                 bestScore = s;
             }
-            if (++tried == kTried)
-                break;
         }
     }
     return best;
@@ -379,9 +382,9 @@ Directory Fixer::chooseDirectory()
 void Fixer::claimHeaders(std::vector<int>& match)
 {
     // A record claims the header at its offset when the names agree; failing that, a
-    // header of its name that no record claims (its offset is damaged); failing that,
-    // the header at its offset, whose name wins (the header travels with the data). A
-    // second record of the same header and name claims nothing.
+    // header of its name that no record claims and no entry's data holds (its offset is
+    // damaged); failing that, the header at its offset, whose name wins (the header
+    // travels with the data). A second record of the same header and name claims nothing.
     const auto& records = m_directory.records;
     match.assign(records.size(), -1);
     std::vector<std::optional<uint64_t>> at(records.size());
@@ -389,30 +392,26 @@ void Fixer::claimHeaders(std::vector<int>& match)
         match[k] = static_cast<int>(l);
         m_locals[l].record = static_cast<int>(k);
     };
+    auto localAt = [&](std::size_t k) -> LocalEntry* {
+        if (!at[k])
+            return nullptr;
+        const auto it = m_localAt.find(*at[k]);
+        return it == m_localAt.end() ? nullptr : &m_locals[it->second];
+    };
     for (std::size_t k = 0; k < records.size(); ++k) {
         at[k] = positionOf(records[k]->entry, m_directory.shift);
-        if (!at[k])
-            continue;
-        const auto it = m_chainedAt.find(*at[k]);
-        if (it != m_chainedAt.end() && m_locals[it->second].record < 0 &&
-            m_locals[it->second].fields.storedName() == records[k]->entry.storedName())
-            claim(k, it->second);
+        const LocalEntry* there = localAt(k);
+        if (there && there->record < 0 && there->fields.storedName() == records[k]->entry.storedName())
+            claim(k, m_localAt.at(there->at));
     }
-    std::unordered_map<std::string, std::vector<std::size_t>> unclaimedByName;
-    for (std::size_t l = 0; l < m_locals.size(); ++l)
-        if (m_locals[l].chained && m_locals[l].record < 0)
-            unclaimedByName[m_locals[l].fields.storedName()].push_back(l);
     for (std::size_t k = 0; k < records.size(); ++k) {
         if (match[k] >= 0)
             continue;
-        const auto it = at[k] ? m_chainedAt.find(*at[k]) : m_chainedAt.end();
-        if (it != m_chainedAt.end()) {
-            const LocalEntry& there = m_locals[it->second];
-            if (there.record < 0 || there.fields.storedName() == records[k]->entry.storedName())
-                continue;   // the header at its offset is its own, or it repeats another record
-        }
-        const auto named = unclaimedByName.find(records[k]->entry.storedName());
-        if (named == unclaimedByName.end())
+        if (const LocalEntry* there = localAt(k);
+            there && (there->record < 0 || there->fields.storedName() == records[k]->entry.storedName()))
+            continue;   // the header at its offset is its own, or it repeats another record
+        const auto named = m_chainedByName.find(records[k]->entry.storedName());
+        if (named == m_chainedByName.end())
             continue;
         // The nearest unclaimed header of that name.
         std::size_t pick = SIZE_MAX;
@@ -428,13 +427,9 @@ void Fixer::claimHeaders(std::vector<int>& match)
         if (pick != SIZE_MAX)
             claim(k, pick);
     }
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        if (match[k] >= 0 || !at[k])
-            continue;
-        const auto it = m_chainedAt.find(*at[k]);
-        if (it != m_chainedAt.end() && m_locals[it->second].record < 0)
-            claim(k, it->second);
-    }
+    for (std::size_t k = 0; k < records.size(); ++k)
+        if (const LocalEntry* there = localAt(k); match[k] < 0 && there && there->record < 0)
+            claim(k, m_localAt.at(there->at));
 }
 
 bool Fixer::overlapsAnother(const LocalEntry& local, const ZipEntry* record) const
@@ -473,7 +468,7 @@ int Fixer::decideEntries()
     int lost = 0;
     if (m_aggressive) {
         for (std::size_t l = 0; l < m_locals.size(); ++l)
-            if (m_locals[l].chained)
+            if (m_locals[l].chained || m_locals[l].record >= 0)
                 candidates.push_back({m_locals[l].record >= 0 ? &m_directory.records[m_locals[l].record]->entry : nullptr, l});
         for (const int m : match)
             lost += m < 0;
