@@ -33,6 +33,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -404,28 +405,29 @@ void Fixer::claimHeaders(std::vector<int>& match)
         if (there && there->record < 0 && there->fields.storedName() == records[k]->entry.storedName())
             claim(k, m_localAt.at(there->at));
     }
+    // Headers no record claimed yet, by name and position.
+    std::unordered_map<std::string, std::set<std::pair<uint64_t, std::size_t>>> unclaimed;
+    for (const auto& [name, indexes] : m_chainedByName)
+        for (const std::size_t l : indexes)
+            if (m_locals[l].record < 0)
+                unclaimed[name].emplace(m_locals[l].at, l);
     for (std::size_t k = 0; k < records.size(); ++k) {
         if (match[k] >= 0)
             continue;
         if (const LocalEntry* there = localAt(k);
             there && (there->record < 0 || there->fields.storedName() == records[k]->entry.storedName()))
             continue;   // the header at its offset is its own, or it repeats another record
-        const auto named = m_chainedByName.find(records[k]->entry.storedName());
-        if (named == m_chainedByName.end())
+        const auto named = unclaimed.find(records[k]->entry.storedName());
+        if (named == unclaimed.end() || named->second.empty())
             continue;
         // The nearest unclaimed header of that name.
-        std::size_t pick = SIZE_MAX;
-        uint64_t distance = UINT64_MAX;
+        auto& headers = named->second;
         const uint64_t want = at[k].value_or(0);
-        for (const std::size_t l : named->second) {
-            const uint64_t d = m_locals[l].at > want ? m_locals[l].at - want : want - m_locals[l].at;
-            if (m_locals[l].record < 0 && d < distance) {
-                pick = l;
-                distance = d;
-            }
-        }
-        if (pick != SIZE_MAX)
-            claim(k, pick);
+        auto pick = headers.lower_bound({want, 0});
+        if (pick == headers.end() || (pick != headers.begin() && want - std::prev(pick)->first < pick->first - want))
+            pick = std::prev(pick);
+        claim(k, pick->second);
+        headers.erase(pick);
     }
     for (std::size_t k = 0; k < records.size(); ++k)
         if (const LocalEntry* there = localAt(k); match[k] < 0 && there && there->record < 0)
