@@ -149,6 +149,7 @@ private:
     FixVersions m_versions;
     uint64_t m_fileSize = 0;
     bool m_inputRead = false;      // m_input holds the directory
+    bool m_endNamesVolumes = false;   // the end record names volumes that are not there
     std::optional<EndInfo> m_end;
     RecordScan m_scan;
     std::vector<LocalEntry> m_locals;
@@ -195,11 +196,17 @@ int Fixer::openReaders()
         rc = m_image ? m_input.openMemoryEndRecords(m_image, m_imageSize, openOptions(m_engine))
                      : m_input.openEndRecords(m_engine.ZipFileName, openOptions(m_engine));
     }
-    if (rc == ZR_NOT_MULTIDISK && !otherVolumesExist())
-        return ZR_OK;
+    if (rc == ZR_OK && m_input.layout().volumeCount != 1)
+        rc = ZR_NOT_MULTIDISK;
+    if (rc == ZR_NOT_MULTIDISK) {
+        // Repair works on single files: a split set is joined first. An end record that
+        // names volumes which are not there is damaged, unless the directory's records
+        // name them too (the last volume of a set whose others are gone).
+        m_inputRead = false;
+        m_endNamesVolumes = true;
+        return otherVolumesExist() ? ZR_NOT_MULTIDISK : ZR_OK;
+    }
     if (rc == ZR_OK) {
-        if (m_input.layout().volumeCount != 1)
-            return ZR_NOT_MULTIDISK;   // repair works on single files; join the set first
         m_end = EndInfo{m_input.layout(), m_input.rawComment()};
         return ZR_OK;
     }
@@ -560,6 +567,11 @@ int Fixer::collect()
         return rc;
     if ((rc = findCentralRuns(m_engine, m_whole, m_fileSize, m_scan.centralRecords(), m_runs)) != ZR_OK)
         return rc;
+    if (m_endNamesVolumes)
+        for (const CentralRun& run : m_runs)
+            for (const CentralRecord& r : run.records)
+                if (r.entry.diskStart != 0 && !m_stepped.contains(run.begin))
+                    return ZR_NOT_MULTIDISK;
     m_directory = chooseDirectory();
     if (!m_haveDirectory && !m_aggressive)
         return ZR_CORRUPT;

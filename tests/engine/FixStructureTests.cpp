@@ -1,5 +1,6 @@
 // Fix and the archive's structure: a stored archive inside an entry, a comment that
-// holds an end record, a damaged or missing end record, and a read-only archive.
+// holds an end record, a damaged or missing end record, a split set, and a read-only
+// archive.
 #include "ReadTestSupport.h"
 #include "read/ArchiveReader.h"
 
@@ -219,6 +220,37 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"zip64_locator_gone", "-fz", "z = d.rfind(b'PK\\x06\\x07')\ndel d[z:z + 20]",
                               "zip comment"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A split set is joined before it is repaired: Fix refuses its last volume, also when
+// the others are gone (its directory names them), and leaves it alone.
+TEST(FixSplitSet, IsRefusedWithOrWithoutItsOtherVolumes)
+{
+    TempDir work;
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        writeFile(work / ("f" + std::to_string(i)), makeData(90000, 10 + i, false));
+        files.push_back((work / ("f" + std::to_string(i))).string());
+    }
+    const fs::path archive = work / "set.zip";
+    engine::TZipEngine maker;
+    maker.ZipFileName = archive.string();
+    maker.UsePaths = false;
+    maker.MultidiskMode = true;
+    maker.VolumeSize = 64 * 1024;
+    maker.FilesToProcess = files;
+    ASSERT_EQ(maker.Add(0), 0);
+    ASSERT_TRUE(fs::exists(work / "set.z01"));
+    const std::string last = readFile(archive);
+    for (const bool firstGone : {false, true}) {
+        if (firstGone)
+            fs::remove(work / "set.z01");
+        for (const bool aggressive : {false, true}) {
+            RecordingEngine fixer;
+            EXPECT_EQ(fix(archive, aggressive, fixer), engine::ZR_NOT_MULTIDISK) << firstGone << aggressive;
+            EXPECT_EQ(readFile(archive), last);
+        }
+    }
+}
 
 // A read-only archive is refused (400) before anything is read or written.
 struct ReadOnlyCase {
