@@ -217,6 +217,10 @@ int Fixer::findLocalEntries()
 {
     if (const int rc = m_scan.build(m_engine, m_whole, m_fileSize); rc != ZR_OK)
         return rc;
+    const std::size_t found = m_scan.localHeaders().size();
+    m_locals.reserve(found);
+    m_localAt.reserve(found);
+    m_chainedByName.reserve(found);
     std::vector<uint8_t> header;
     uint64_t next = 0;   // the end of the data stepped over last
     for (const uint64_t at : m_scan.localHeaders()) {
