@@ -171,21 +171,26 @@ std::optional<ZipEntry> FixVersions::choose(const ZipEntry* record, const ZipEnt
         return std::move(accounts.front());
     }
     // The record and the header disagree: the better verdict wins, then the account whose
-    // data ends where the next record begins, then the header's (it was written with the
-    // data). One that cannot be checked needs the file's structure on its side.
+    // data ends where the next record begins, then the shorter data (a decoder stops at
+    // the end of its stream and leaves what follows unread), then the header's (it was
+    // written with the data). One that cannot be checked needs the file's structure on its
+    // side.
+    using Rank = std::tuple<Verdict, bool, uint64_t, std::size_t>;
     int best = -1;
-    std::tuple<Verdict, bool, std::size_t> bestRank{};
+    Rank bestRank{};
     for (std::size_t i = 0; i < accounts.size(); ++i) {
         const Verdict v = verdict(accounts[i], stop);
         if (stop)
             return std::nullopt;
-        const std::tuple<Verdict, bool, std::size_t> rank{v, endsCleanly(accounts[i], dataStart), i};
+        const Rank rank{v, endsCleanly(accounts[i], dataStart), ~accounts[i].compressedSize, i};
         if (best < 0 || rank > bestRank) {
             best = static_cast<int>(i);
             bestRank = rank;
         }
     }
-    const auto [v, clean, index] = bestRank;
+    const Verdict v = std::get<0>(bestRank);
+    const bool clean = std::get<1>(bestRank);
+    const std::size_t index = std::get<3>(bestRank);
     if (v == Verdict::Bad || (v == Verdict::Unchecked && !clean))
         return std::nullopt;
     return std::move(accounts[index]);
