@@ -4,6 +4,7 @@
 // them whole, and hold no fewer entries than the reader found whole in the input.
 #include "Operations.h"
 #include "ZipEngine.h"
+#include "ops/EntryCheck.h"
 #include "read/ArchiveReader.h"
 
 #include <cstdint>
@@ -29,14 +30,13 @@ const std::string& outputPath()
 }
 
 // Entries as Test sees them: whole, or not checkable without a password or a decoder.
-bool whole(read::ArchiveReader& reader, std::size_t i)
+bool whole(TZipEngine& engine, read::ArchiveReader& reader, std::size_t i)
 {
     const ZipEntry& e = reader.entries()[i];
-    if (e.diskStart != 0 || reader.overlapsAnother(i) || !reader.localNameMatches(e))
+    if (e.diskStart != 0 || !reader.localNameMatches(e))
         return false;
-    std::vector<uint8_t> content;
-    TZipSkipReason why{};
-    return reader.readWhole(e, kPassword, content, why) || why == zsrBadPassword || why == zsrUnknownMethod;
+    const ops::CheckOutcome outcome = ops::checkEntry(engine, reader, i, kPassword, false);
+    return outcome.good || outcome.reason == zsrBadPassword || outcome.reason == zsrUnknownMethod;
 }
 
 } // namespace
@@ -57,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (static_cast<int>(out.entries().size()) != engine.LastFixSummary().Kept)
         __builtin_trap();
     for (std::size_t i = 0; i < out.entries().size(); ++i)
-        if (!whole(out, i))
+        if (!whole(engine, out, i))
             __builtin_trap();   // Fix wrote an entry that fails Test
     read::ArchiveReader in;
     if (in.openMemory(data, size - 1) == ZR_OK) {
         std::size_t readable = 0;
         for (std::size_t i = 0; i < in.entries().size(); ++i)
-            readable += whole(in, i);
+            readable += whole(engine, in, i);
         if (readable > out.entries().size())
             __builtin_trap();   // Fix wrote fewer entries than could be read
     }
