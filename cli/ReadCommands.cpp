@@ -177,11 +177,18 @@ int fixCommand(const Args& args)
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
     engine.WaitForLock = parsed.has("--wait");
-    const int rc = engine.Fix(parsed.has("--aggressive"));
+    const bool aggressive = parsed.has("--aggressive");
+    const int rc = engine.Fix(aggressive);
     const TZipEngine::TFixSummary summary = engine.LastFixSummary();
     if (summary.Kept + summary.Lost > 0)
         std::fprintf(stderr, "%d %s kept, %d could not be recovered%s.\n", summary.Kept,
                      summary.Kept == 1 ? "entry" : "entries", summary.Lost, rc == 0 ? "" : " (archive left unchanged)");
+    if (rc == engine::ZR_CORRUPT) {
+        // Fix's own word for 110; the generic one would send the user to Fix again.
+        std::fprintf(stderr, "quorvane-zip: error %d: The specified Zip file is too corrupted to be fixed.%s\n", rc,
+                     aggressive ? "" : " Try fix --aggressive on it.");
+        return 1;
+    }
     return finishChange(engine, rc, "fixing");
 }
 

@@ -1,8 +1,10 @@
 // Arbitrary bytes as a damaged archive, repaired from memory (normal or aggressive Fix,
 // by the last byte) into a memory-backed file. Nothing may crash, hang, leak or read out
-// of bounds; a repaired archive must open again with every entry it claims.
+// of bounds; a repaired archive must open again with every entry it claims, each of
+// them whole, and hold no fewer entries than the reader found whole in the input.
 #include "Operations.h"
 #include "ZipEngine.h"
+#include "ops/EntryCheck.h"
 #include "read/ArchiveReader.h"
 
 #include <cstdint>
@@ -15,6 +17,8 @@ using namespace quorvane::engine;
 
 namespace {
 
+const std::string kPassword = "password";
+
 // An in-memory file for the output, named through /proc so the writer can open it.
 const std::string& outputPath()
 {
@@ -25,6 +29,16 @@ const std::string& outputPath()
     return path;
 }
 
+// Entries as Test sees them: whole, or not checkable without a password or a decoder.
+bool whole(TZipEngine& engine, read::ArchiveReader& reader, std::size_t i)
+{
+    const ZipEntry& e = reader.entries()[i];
+    if (e.diskStart != 0 || !reader.localNameMatches(e))
+        return false;
+    const ops::CheckOutcome outcome = ops::checkEntry(engine, reader, i, kPassword, false);
+    return outcome.good || outcome.reason == zsrBadPassword || outcome.reason == zsrUnknownMethod;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -32,15 +46,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     TZipEngine engine;
-    engine.Password = "password";
+    engine.Password = kPassword;
     const bool aggressive = data[size - 1] & 1;
     const int rc = ops::fixArchiveImage(engine, aggressive, data, size - 1, outputPath());
     if (rc != ZR_OK)
         return 0;
-    read::ArchiveReader reader;
-    if (reader.open(outputPath()) != ZR_OK)
+    read::ArchiveReader out;
+    if (out.open(outputPath()) != ZR_OK)
         __builtin_trap();   // Fix wrote an archive that does not open
-    if (static_cast<int>(reader.entries().size()) != engine.LastFixSummary().Kept)
+    if (static_cast<int>(out.entries().size()) != engine.LastFixSummary().Kept)
         __builtin_trap();
+    for (std::size_t i = 0; i < out.entries().size(); ++i)
+        if (!whole(engine, out, i))
+            __builtin_trap();   // Fix wrote an entry that fails Test
+    read::ArchiveReader in;
+    if (in.openMemory(data, size - 1) == ZR_OK) {
+        std::size_t readable = 0;
+        for (std::size_t i = 0; i < in.entries().size(); ++i)
+            readable += whole(engine, in, i);
+        if (readable > out.entries().size())
+            __builtin_trap();   // Fix wrote fewer entries than could be read
+    }
     return 0;
 }

@@ -4,8 +4,10 @@
 # the encrypted entries' raw data, small deflate streams, small profile files) and runs the targets one after
 # another, each for SECONDS. A campaign: nice -n 15 fuzz/run-fuzz.sh 3600
 # Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]   targets: read fix decrypt inflate profile
-# (default: all, 60 s each). Corpora stay in build-fuzz/corpus/TARGET, findings in
-# build-fuzz/findings, each run's log in build-fuzz/logs/TARGET.log.
+# (default: all, 60 s each). With QUORVANE_FUZZ_RUNS=N in the environment a target also
+# stops after N executions (nice -n 15 env QUORVANE_FUZZ_RUNS=1000000 fuzz/run-fuzz.sh
+# 36000 fix). Corpora stay in build-fuzz/corpus/TARGET, findings in build-fuzz/findings,
+# each run's log in build-fuzz/logs/TARGET.log.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
@@ -125,8 +127,11 @@ cd "$build/findings"
 # A small quarantine: freed memory is reused sooner, so runs do not spend their time on
 # page faults (use after free is still found while the block stays quarantined).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
+runs=${QUORVANE_FUZZ_RUNS:+-runs=$QUORVANE_FUZZ_RUNS}
 for t in $targets; do
-  "$build/fuzz/quorvane_${t}_fuzzer" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  start=$(date +%s)
+  "$build/fuzz/quorvane_${t}_fuzzer" -max_total_time="$seconds" $runs -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "$corpus/$t" > "$build/logs/$t.log" 2>&1 || echo "$t: stopped with a finding, see $build/logs/$t.log"
   grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec' "$build/logs/$t.log" | sed "s/^/$t /" || true
+  echo "$t wall_seconds: $(($(date +%s) - start))"
 done

@@ -1,24 +1,42 @@
 // Fix: the archive rebuilt into a temporary file from the entries whose data verifies,
-// which then replaces the original in one rename. Normal mode takes the entries from
-// the central directory; aggressive mode takes every entry found by its local header
-// (sizes from the directory where it has the entry, else from the header or its data
-// descriptor, signed or not) and recovers every one that decodes. Bytes before the
-// first entry (a self-extractor's program) are kept. Nothing is replaced unless the
-// repaired archive was written completely, and never by an archive that holds fewer
-// entries than the input's readable ones: normal mode then refuses (110) and leaves the
-// recovery to the aggressive form.
-#include "EntryCheck.h"
+// which then replaces the original in one rename.
+//
+// Entries are found by their local headers (one pass over the file); the data of an
+// entry whose size is known and whose end meets the next record is stepped over, so
+// that the members of a stored archive inside it are not taken for entries. The
+// directory Fix goes by is the one that accounts for the most of those entries: the one
+// the end record names, or, when the end record is damaged or missing or names fewer,
+// a run of central records found by their signatures. Each directory record claims the
+// local header at its offset (or, when the offset is damaged, the unclaimed header of
+// the same name). Where a record and its header disagree about the data, the data and
+// its CRC decide.
+//
+// Normal mode keeps the directory's entries; aggressive mode keeps every entry found by
+// its local header. Bytes before the first entry (a self-extractor's program) are kept.
+// What was written is read back and tested before it replaces anything, and nothing is
+// replaced by an archive that holds fewer entries than could be read from the input, or
+// (normal mode) that lacks an entry whose data is whole: normal mode then refuses (110)
+// and leaves the recovery to the aggressive form.
+#include "ArchiveChange.h"
+#include "CentralRuns.h"
+#include "FixVersions.h"
 #include "Operations.h"
 #include "ReadCommon.h"
+#include "RecordScan.h"
 #include "read/Bytes.h"
-#include "read/EntryReader.h"
+#include "read/VolumeSet.h"
 #include "write/ArchiveWriter.h"
-#include "ArchiveChange.h"
 #include "write/TempArchive.h"
+#include "write/ZipFormat.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace quorvane::engine::ops {
 
@@ -28,102 +46,70 @@ using read::le16;
 using read::le32;
 using read::le64;
 
-constexpr std::size_t kScanChunk = 4u << 20;
-// Bytes read around a chunk so that a record straddling its edge is seen whole.
-constexpr std::size_t kMargin = 24;
+constexpr std::size_t kCopyChunk = 4u << 20;
 
-// A data descriptor found in the file: where its entry's data would start is its own
-// position less the compressed size it records.
-struct Descriptor {
+// A local header found in the file.
+struct LocalEntry {
     uint64_t at = 0;
-    uint8_t length = 0;   // 12, 16, 20 or 24 bytes (unsigned/signed, classic/ZIP64)
-    uint32_t crc = 0;
-    uint64_t packed = 0;
-    uint64_t size = 0;
+    uint64_t dataStart = 0;
+    ZipEntry fields;            // from the header; sizes from its descriptor when it has one
+    bool sizeKnown = false;
+    bool chained = false;       // not inside the data of an entry before it
+    int record = -1;            // the directory record that claims it
 };
 
-// One pass over the file: the local headers' positions, and every data descriptor
-// indexed by the data start it implies. Signed descriptors are found by their
-// signature; unsigned ones by the record that follows them (a local or central header,
-// or the end record) or the file's end. For each data start the nearest descriptor
-// wins. Linear in the file's size, whatever the file holds.
-class RecordIndex {
+// The directory Fix goes by: records, and what turns their offsets into positions.
+struct Directory {
+    std::vector<const CentralRecord*> records;
+    int64_t shift = 0;
+    std::string comment;   // as stored
+};
+
+// The end record the reader trusts, when there is one.
+struct EndInfo {
+    read::ArchiveLayout layout;
+    std::string comment;
+};
+
+// Spans of the file's data [first, second), sorted by their start: is a position inside one?
+class Spans {
 public:
-    int build(TZipEngine& engine, read::ArchiveReader& reader, uint64_t fileSize);
-    const std::vector<uint64_t>& localHeaders() const { return m_headers; }
-    const Descriptor* descriptorFor(uint64_t dataStart) const
+    void add(uint64_t from, uint64_t to) { m_spans.emplace_back(from, to); }
+    void seal()
     {
-        const auto it = m_descriptors.find(dataStart);
-        return it == m_descriptors.end() ? nullptr : &it->second;
+        std::sort(m_spans.begin(), m_spans.end());
+        m_reach.resize(m_spans.size());
+        uint64_t reach = 0;
+        for (std::size_t i = 0; i < m_spans.size(); ++i)
+            m_reach[i] = reach = std::max(reach, m_spans[i].second);
+    }
+    bool contains(uint64_t at) const
+    {
+        const auto it = std::upper_bound(m_spans.begin(), m_spans.end(), std::make_pair(at, UINT64_MAX));
+        return it != m_spans.begin() && m_reach[static_cast<std::size_t>(it - m_spans.begin()) - 1] > at;
     }
 
 private:
-    void offer(uint64_t at, uint8_t length, uint32_t crc, uint64_t packed, uint64_t size)
-    {
-        if (packed > at)
-            return;
-        const Descriptor d{at, length, crc, packed, size};
-        auto [it, inserted] = m_descriptors.emplace(at - packed, d);
-        if (!inserted && at < it->second.at)
-            it->second = d;
-    }
-    // An unsigned descriptor would end right before `q`.
-    void offerBefore(const uint8_t* p, uint64_t q, std::size_t before)
-    {
-        if (before >= 12)
-            offer(q - 12, 12, le32(p - 12), le32(p - 8), le32(p - 4));
-        if (before >= 20)
-            offer(q - 20, 20, le32(p - 20), le64(p - 16), le64(p - 8));
-    }
-
-    std::vector<uint64_t> m_headers;
-    std::unordered_map<uint64_t, Descriptor> m_descriptors;
+    std::vector<std::pair<uint64_t, uint64_t>> m_spans;
+    std::vector<uint64_t> m_reach;   // the furthest end of the spans up to each one
 };
 
-int RecordIndex::build(TZipEngine& engine, read::ArchiveReader& reader, uint64_t fileSize)
+// Refuses an archive that cannot be written (a read-only file or file system) before
+// anything is read: Fix replaces the file, which must not happen behind its mode.
+int refuseReadOnly(TZipEngine& engine, const std::string& path)
 {
-    std::vector<uint8_t> chunk;
-    for (uint64_t base = 0; base < fileSize; base += kScanChunk) {
-        if (engine.checkAbortThrottled())
-            return ZR_ABORTED;
-        const uint64_t from = base - std::min<uint64_t>(base, kMargin);
-        const uint64_t to = std::min<uint64_t>(fileSize, base + kScanChunk + kMargin);
-        chunk.resize(static_cast<std::size_t>(to - from));
-        if (!reader.readAt(0, from, chunk.data(), chunk.size()))
-            return reader.lastReadError();
-        const uint8_t* data = chunk.data();
-        const uint64_t last = std::min<uint64_t>(fileSize, base + kScanChunk);
-        for (uint64_t q = base; q < last; ++q) {
-            const std::size_t i = static_cast<std::size_t>(q - from);
-            if (data[i] != 'P' || i + 4 > chunk.size() || data[i + 1] != 'K')
-                continue;
-            const uint32_t sig = le32(data + i);
-            if (sig == kDataDescriptorSig) {
-                const std::size_t after = chunk.size() - i;
-                if (after >= 16)
-                    offer(q, 16, le32(data + i + 4), le32(data + i + 8), le32(data + i + 12));
-                if (after >= 24)
-                    offer(q, 24, le32(data + i + 4), le64(data + i + 8), le64(data + i + 16));
-            } else if (sig == kLocalHeaderSig || sig == kCentralHeaderSig || sig == kEndSig) {
-                if (sig == kLocalHeaderSig)
-                    m_headers.push_back(q);
-                offerBefore(data + i, q, i);
-            }
-        }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        engine.setSystemError(errno);
+        return write::resultFromErrno(errno);
     }
-    // A descriptor may also end the file (an archive cut after its last entry).
-    if (fileSize >= 12) {
-        uint8_t tail[20] = {};
-        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(fileSize, sizeof tail));
-        if (reader.readAt(0, fileSize - n, tail, n))
-            offerBefore(tail + n, fileSize, n);
-    }
+    ::close(fd);
     return ZR_OK;
 }
 
 class Fixer {
 public:
-    Fixer(TZipEngine& engine, bool aggressive) : m_engine(engine), m_aggressive(aggressive), m_password(engine.effectivePassword()) {}
+    Fixer(TZipEngine& engine, bool aggressive) : m_engine(engine), m_aggressive(aggressive), m_versions(engine, m_whole) {}
     // Reads from memory instead of ZipFileName.
     void useImage(const uint8_t* data, std::size_t size)
     {
@@ -137,173 +123,442 @@ public:
 
 private:
     int openReaders();
+    bool otherVolumesExist() const;
+    int findLocalEntries();
+    Directory chooseDirectory();
+    int64_t shiftFor(const CentralRun& run) const;
+    std::string commentAfter(uint64_t directoryEnd);
+    std::size_t score(const std::vector<const CentralRecord*>& records, int64_t shift) const;
+    std::optional<uint64_t> positionOf(const ZipEntry& record, int64_t shift) const;
+    void claimHeaders(std::vector<int>& match);
+    int decideEntries();
+    bool overlapsAnother(const LocalEntry& local, const ZipEntry* record) const;
+    int inputReadable(std::size_t& readable);
     int collect();
-    // Entries found by their local headers; those the directory also has keep its details.
-    int scanLocalHeaders(std::vector<ZipEntry>& found);
-    bool verifies(read::ArchiveReader& reader, const ZipEntry& entry, int& stop);
-    int keep(ZipEntry entry);
     int copyPrefix();
-    int write(const std::string& path);
+    int write(const std::string& path, const std::string& comment);
+    int testWritten(const std::string& path, bool& sound);
+    int writeTested(const std::string& path);
 
     TZipEngine& m_engine;
     bool m_aggressive;
-    std::string m_password;
     const uint8_t* m_image = nullptr;
     std::size_t m_imageSize = 0;
-    read::ArchiveReader m_directory;   // with the central directory, when it is readable
-    read::ArchiveReader m_whole;       // the whole file as entry data, for the local-header scan
-    read::ArchiveReader* m_data = nullptr;   // where the kept entries are read from
+    read::ArchiveReader m_input;   // the input as the other operations read it
+    read::ArchiveReader m_whole;   // the whole file as entry data
+    FixVersions m_versions;
+    uint64_t m_fileSize = 0;
+    bool m_inputRead = false;      // m_input holds the directory
+    bool m_endNamesVolumes = false;   // the end record names volumes that are not there
+    std::optional<EndInfo> m_end;
+    RecordScan m_scan;
+    std::vector<LocalEntry> m_locals;
+    std::unordered_map<uint64_t, std::size_t> m_localAt;     // position -> index in m_locals
+    std::unordered_map<std::string, std::vector<std::size_t>> m_chainedByName;   // stored name -> indexes
+    Spans m_stepped;               // data stepped over while finding the entries
+    std::vector<CentralRun> m_runs;
+    Directory m_directory;
+    std::vector<uint64_t> m_recordHeaders;   // sorted
     bool m_haveDirectory = false;
     bool m_inputHadEntries = false;
-    uint64_t m_prefixSize = UINT64_MAX;
-    std::vector<ZipEntry> m_candidates;
-    std::unordered_map<uint64_t, ZipEntry> m_localVersions;   // by header offset, for entries the directory also has
-    std::string m_comment;
+    std::vector<ZipEntry> m_plan;  // the entries to write, as decided
+    uint64_t m_prefixSize = 0;
     write::ArchiveWriter m_writer;
     std::vector<ZipEntry> m_written;
 };
 
-int Fixer::openReaders()
+bool Fixer::otherVolumesExist() const
 {
-    read::OpenOptions options;
-    options.engine = &m_engine;
-    options.partialDirectory = true;
-    int rc = m_image ? m_directory.openMemory(m_image, m_imageSize, options) : openArchive(m_engine, m_directory, true);
-    if (rc == ZR_OK) {
-        if (m_directory.layout().volumeCount != 1)
-            return ZR_NOT_MULTIDISK;   // repair works on single files; join the set first
-        m_haveDirectory = true;
-    } else if (rc != ZR_CORRUPT_DIR && rc != ZR_CORRUPT) {
-        return rc;
-    }
-    rc = m_image ? m_whole.openMemoryWithoutDirectory(m_image, m_imageSize) : m_whole.openWithoutDirectory(m_engine.ZipFileName);
-    return rc;
+    // An end record that names other volumes is believed only when they are there: a
+    // damaged disk number must not make a single file unrepairable.
+    if (m_image)
+        return false;
+    read::VolumeSet set(m_engine.ZipFileName, nullptr, false);
+    set.setCount(2);
+    struct stat st {};
+    return ::stat(set.pathOf(0).c_str(), &st) == 0;
 }
 
-int Fixer::scanLocalHeaders(std::vector<ZipEntry>& found)
+int Fixer::openReaders()
 {
-    const uint64_t fileSize = m_whole.volumeSize(0);
-    RecordIndex index;
-    if (const int rc = index.build(m_engine, m_whole, fileSize); rc != ZR_OK)
+    int rc = m_image ? m_whole.openMemoryWithoutDirectory(m_image, m_imageSize) : m_whole.openWithoutDirectory(m_engine.ZipFileName);
+    if (rc != ZR_OK)
         return rc;
-    std::unordered_map<uint64_t, std::size_t> byOffset;
-    static const std::vector<ZipEntry> none;
-    const std::vector<ZipEntry>& listed = m_haveDirectory ? m_directory.entries() : none;
-    for (std::size_t i = 0; i < listed.size(); ++i)
-        if (listed[i].diskStart == 0)
-            byOffset.emplace(listed[i].localHeaderOffset, i);
+    m_fileSize = m_whole.volumeSize(0);
+    if (m_image) {
+        rc = m_input.openMemory(m_image, m_imageSize, openOptions(m_engine));
+    } else {
+        rc = openArchive(m_engine, m_input);
+    }
+    m_inputRead = rc == ZR_OK;
+    if (rc == ZR_CORRUPT_DIR || rc == ZR_CORRUPT) {
+        // The directory is damaged; its end record may still say where it was.
+        rc = m_image ? m_input.openMemoryEndRecords(m_image, m_imageSize, openOptions(m_engine))
+                     : m_input.openEndRecords(m_engine.ZipFileName, openOptions(m_engine));
+    }
+    if (rc == ZR_OK && m_input.layout().volumeCount != 1)
+        rc = ZR_NOT_MULTIDISK;
+    if (rc == ZR_NOT_MULTIDISK) {
+        // Repair works on single files: a split set is joined first. An end record that
+        // names volumes which are not there is damaged, unless the directory's records
+        // name them too (the last volume of a set whose others are gone).
+        m_inputRead = false;
+        m_endNamesVolumes = true;
+        return otherVolumesExist() ? ZR_NOT_MULTIDISK : ZR_OK;
+    }
+    if (rc == ZR_OK) {
+        m_end = EndInfo{m_input.layout(), m_input.rawComment()};
+        return ZR_OK;
+    }
+    return rc == ZR_CORRUPT_DIR || rc == ZR_CORRUPT ? ZR_OK : rc;
+}
+
+int Fixer::findLocalEntries()
+{
+    if (const int rc = m_scan.build(m_engine, m_whole, m_fileSize); rc != ZR_OK)
+        return rc;
+    const std::size_t found = m_scan.localHeaders().size();
+    m_locals.reserve(found);
+    m_localAt.reserve(found);
+    m_chainedByName.reserve(found);
     std::vector<uint8_t> header;
-    uint64_t next = 0;
-    for (const uint64_t at : index.localHeaders()) {
-        if (at < next)
-            continue;   // inside the previous entry's data (a stored archive)
+    uint64_t next = 0;   // the end of the data stepped over last
+    for (const uint64_t at : m_scan.localHeaders()) {
         if (m_engine.checkAbortThrottled())
             return ZR_ABORTED;
         uint8_t fixed[kLocalHeaderSize];
-        if (at + kLocalHeaderSize > fileSize || !m_whole.readAt(0, at, fixed, sizeof fixed))
+        if (at + kLocalHeaderSize > m_fileSize || !m_whole.readAt(0, at, fixed, sizeof fixed))
             continue;
         const uint64_t headerSize = kLocalHeaderSize + le16(fixed + 26) + le16(fixed + 28);
-        if (headerSize > fileSize - at)
+        if (headerSize > m_fileSize - at)
             continue;   // a name or extra field longer than the file
         header.resize(static_cast<std::size_t>(headerSize));
         if (!m_whole.readAt(0, at, header.data(), header.size()))
             continue;
-        ZipEntry entry;
-        if (read::parseLocalRecord(header.data(), header.size(), entry) != headerSize)
+        LocalEntry local;
+        local.at = at;
+        local.dataStart = at + headerSize;
+        if (read::parseLocalRecord(header.data(), header.size(), local.fields) != headerSize)
             continue;
-        m_inputHadEntries = true;
-        m_prefixSize = std::min(m_prefixSize, at);
-        const uint64_t dataStart = at + headerSize;
+        ZipEntry& f = local.fields;
+        f.localHeaderOffset = at;
+        const uint64_t dataStart = local.dataStart;
         const Descriptor* descriptor =
-            entry.hasDataDescriptor() && entry.compressedSize == 0 ? index.descriptorFor(dataStart) : nullptr;
-        bool localComplete = true;
-        if (entry.hasDataDescriptor() && entry.compressedSize == 0) {
-            localComplete = descriptor != nullptr;
-            if (descriptor) {
-                entry.crc32 = descriptor->crc;
-                entry.compressedSize = descriptor->packed;
-                entry.uncompressedSize = descriptor->size;
+            f.hasDataDescriptor() && f.compressedSize == 0 ? m_scan.descriptorFor(dataStart) : nullptr;
+        local.sizeKnown = !(f.hasDataDescriptor() && f.compressedSize == 0) || descriptor;
+        if (descriptor) {
+            f.crc32 = descriptor->crc;
+            f.compressedSize = descriptor->packed;
+            f.uncompressedSize = descriptor->size;
+        }
+        if (f.compressedSize > m_fileSize - dataStart)
+            local.sizeKnown = false;
+        m_inputHadEntries = true;
+        // Data whose size is known and whose end meets the next record is stepped
+        // over: headers inside it (a stored archive) are part of it. Only where the size
+        // is unknown, or leads nowhere, is the data looked into.
+        local.chained = at >= next;
+        m_localAt.emplace(at, m_locals.size());
+        if (local.chained) {
+            m_chainedByName[f.storedName()].push_back(m_locals.size());
+            if (local.sizeKnown && m_versions.endsCleanly(f, dataStart)) {
+                next = dataStart + f.compressedSize;
+                m_stepped.add(dataStart, next);
             }
         }
-        entry.localHeaderOffset = at;
-        entry.diskStart = 0;
-        if (const auto it = byOffset.find(at); it != byOffset.end()) {
-            // The directory's details win, unless its record names another file than the
-            // header beside the data (one of the two is damaged; the header travels with
-            // the data). The header's details stand by in case a damaged directory record
-            // does not verify.
-            const bool sameName = listed[it->second].storedName() == entry.storedName();
-            if (localComplete && entry.compressedSize <= fileSize - dataStart)
-                m_localVersions.emplace(at, entry);
-            if (sameName || !localComplete)
-                entry = listed[it->second];
-        } else if (!localComplete) {
+        m_locals.push_back(std::move(local));
+    }
+    m_stepped.seal();
+    return ZR_OK;
+}
+
+std::optional<uint64_t> Fixer::positionOf(const ZipEntry& record, int64_t shift) const
+{
+    const uint64_t offset = record.localHeaderOffset;
+    if (shift < 0 && offset < static_cast<uint64_t>(-shift))
+        return std::nullopt;
+    const uint64_t at = offset + static_cast<uint64_t>(shift);
+    if (at >= m_fileSize || (shift > 0 && at < offset))
+        return std::nullopt;
+    return at;
+}
+
+std::size_t Fixer::score(const std::vector<const CentralRecord*>& records, int64_t shift) const
+{
+    std::size_t n = 0;
+    for (const CentralRecord* r : records)
+        if (const auto at = positionOf(r->entry, shift)) {
+            const auto it = m_localAt.find(*at);
+            n += it != m_localAt.end() && m_locals[it->second].chained;
+        }
+    return n;
+}
+
+int64_t Fixer::shiftFor(const CentralRun& run) const
+{
+    // Offsets count from the archive's start; with bytes before it (or taken from it)
+    // they are off by the same amount. The shift is the one that takes the most records
+    // to a header; tried: none, and what takes one of the first records to a header of
+    // its name.
+    std::vector<const CentralRecord*> records;
+    for (const CentralRecord& r : run.records)
+        records.push_back(&r);
+    int64_t best = 0;
+    std::size_t bestScore = score(records, 0);
+    if (bestScore == records.size())
+        return 0;
+    constexpr std::size_t kTried = 4;
+    for (std::size_t i = 0; i < std::min(kTried, records.size()); ++i) {
+        const auto named = m_chainedByName.find(records[i]->entry.storedName());
+        if (named == m_chainedByName.end())
+            continue;
+        for (std::size_t j = 0; j < std::min(kTried, named->second.size()); ++j) {
+            const int64_t shift = static_cast<int64_t>(m_locals[named->second[j]].at) -
+                                  static_cast<int64_t>(records[i]->entry.localHeaderOffset);
+            if (const std::size_t s = score(records, shift); s > bestScore) {
+                best = shift;
+                bestScore = s;
+            }
+        }
+    }
+    return best;
+}
+
+std::string Fixer::commentAfter(uint64_t directoryEnd)
+{
+    // The end records that follow a directory found by its records, their signatures
+    // perhaps damaged: the comment is believed when its length reaches the file's end.
+    uint64_t pos = directoryEnd;
+    uint8_t head[kEndSize];
+    if (pos + 12 <= m_fileSize && m_whole.readAt(0, pos, head, 12) && le32(head) == kZip64EndSig) {
+        const uint64_t size = le64(head + 4);
+        if (size > m_fileSize - pos - 12)
+            return {};
+        pos += 12 + size;
+        if (pos + 4 <= m_fileSize && m_whole.readAt(0, pos, head, 4) && le32(head) == kZip64LocatorSig)
+            pos += 20;
+    }
+    if (pos > m_fileSize || m_fileSize - pos < kEndSize || !m_whole.readAt(0, pos, head, kEndSize))
+        return {};
+    const uint16_t length = le16(head + 20);
+    if (pos + kEndSize + length != m_fileSize)
+        return {};
+    std::string comment(length, '\0');
+    if (length && !m_whole.readAt(0, pos + kEndSize, comment.data(), length))
+        return {};
+    return comment;
+}
+
+Directory Fixer::chooseDirectory()
+{
+    // The directory the end record names, then every run of records found elsewhere
+    // (none inside an entry's data): the first that takes the most records to entries
+    // wins.
+    Directory best;
+    std::size_t bestScore = 0;
+    uint64_t regionStart = 0, regionEnd = 0;
+    if (m_end) {
+        const read::ArchiveLayout& layout = m_end->layout;
+        regionStart = layout.centralDirOffset;
+        regionEnd = layout.centralDirOffset + layout.centralDirSize;
+        if (!m_stepped.contains(regionStart) && !m_stepped.contains(layout.endRecordOffset)) {
+            for (const CentralRun& run : m_runs)
+                for (const CentralRecord& r : run.records)
+                    if (r.at >= regionStart && r.at < regionEnd)
+                        best.records.push_back(&r);
+            best.shift = static_cast<int64_t>(layout.prefixSize);
+            best.comment = m_end->comment;
+            bestScore = score(best.records, best.shift);
+            m_haveDirectory = true;
+        }
+    }
+    for (const CentralRun& run : m_runs) {
+        if ((m_haveDirectory && run.begin >= regionStart && run.end <= regionEnd) || m_stepped.contains(run.begin))
+            continue;
+        const int64_t shift = shiftFor(run);
+        std::vector<const CentralRecord*> records;
+        for (const CentralRecord& r : run.records)
+            records.push_back(&r);
+        const std::size_t s = score(records, shift);
+        if (!m_haveDirectory || s > bestScore) {
+            best.records = std::move(records);
+            best.shift = shift;
+            best.comment = commentAfter(run.end);
+            bestScore = s;
+            m_haveDirectory = true;
+        }
+    }
+    return best;
+}
+
+void Fixer::claimHeaders(std::vector<int>& match)
+{
+    // A record claims the header at its offset when the names agree; failing that, a
+    // header of its name that no record claims and no entry's data holds (its offset is
+    // damaged); failing that, the header at its offset, whose name wins (the header
+    // travels with the data). A second record of the same header and name claims nothing.
+    const auto& records = m_directory.records;
+    match.assign(records.size(), -1);
+    std::vector<std::optional<uint64_t>> at(records.size());
+    auto claim = [&](std::size_t k, std::size_t l) {
+        match[k] = static_cast<int>(l);
+        m_locals[l].record = static_cast<int>(k);
+    };
+    auto localAt = [&](std::size_t k) -> LocalEntry* {
+        if (!at[k])
+            return nullptr;
+        const auto it = m_localAt.find(*at[k]);
+        return it == m_localAt.end() ? nullptr : &m_locals[it->second];
+    };
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        at[k] = positionOf(records[k]->entry, m_directory.shift);
+        const LocalEntry* there = localAt(k);
+        if (there && there->record < 0 && there->fields.storedName() == records[k]->entry.storedName())
+            claim(k, m_localAt.at(there->at));
+    }
+    // Headers no record claimed yet, by name and position.
+    std::unordered_map<std::string, std::set<std::pair<uint64_t, std::size_t>>> unclaimed;
+    for (const auto& [name, indexes] : m_chainedByName)
+        for (const std::size_t l : indexes)
+            if (m_locals[l].record < 0)
+                unclaimed[name].emplace(m_locals[l].at, l);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        if (match[k] >= 0)
+            continue;
+        if (const LocalEntry* there = localAt(k);
+            there && (there->record < 0 || there->fields.storedName() == records[k]->entry.storedName()))
+            continue;   // the header at its offset is its own, or it repeats another record
+        const auto named = unclaimed.find(records[k]->entry.storedName());
+        if (named == unclaimed.end() || named->second.empty())
+            continue;
+        // The nearest unclaimed header of that name.
+        auto& headers = named->second;
+        const uint64_t want = at[k].value_or(0);
+        auto pick = headers.lower_bound({want, 0});
+        if (pick == headers.end() || (pick != headers.begin() && want - std::prev(pick)->first < pick->first - want))
+            pick = std::prev(pick);
+        claim(k, pick->second);
+        headers.erase(pick);
+    }
+    for (std::size_t k = 0; k < records.size(); ++k)
+        if (const LocalEntry* there = localAt(k); match[k] < 0 && there && there->record < 0)
+            claim(k, m_localAt.at(there->at));
+}
+
+bool Fixer::overlapsAnother(const LocalEntry& local, const ZipEntry* record) const
+{
+    // Data that runs over another entry's header by every size it is given (the
+    // overlapping-entry bomb) is not carried over, and not decoded either.
+    uint64_t packed = UINT64_MAX;
+    if (local.sizeKnown)
+        packed = local.fields.compressedSize;
+    if (record)
+        packed = std::min(packed, record->compressedSize);
+    const uint64_t end = packed > UINT64_MAX - local.dataStart ? UINT64_MAX : local.dataStart + packed;
+    const auto next = std::upper_bound(m_recordHeaders.begin(), m_recordHeaders.end(), local.at);
+    return next != m_recordHeaders.end() && *next < end;
+}
+
+int Fixer::decideEntries()
+{
+    std::vector<int> match;
+    if (m_haveDirectory)
+        claimHeaders(match);
+    // The headers the directory's records lead to.
+    for (std::size_t k = 0; k < m_directory.records.size(); ++k) {
+        const auto at = positionOf(m_directory.records[k]->entry, m_directory.shift);
+        if (match[k] >= 0)
+            m_recordHeaders.push_back(m_locals[static_cast<std::size_t>(match[k])].at);
+        else if (at && m_scan.isLocalHeader(*at))
+            m_recordHeaders.push_back(*at);
+    }
+    std::sort(m_recordHeaders.begin(), m_recordHeaders.end());
+    struct Candidate {
+        const ZipEntry* record;
+        std::size_t local;
+    };
+    std::vector<Candidate> candidates;
+    int lost = 0;
+    if (m_aggressive) {
+        for (std::size_t l = 0; l < m_locals.size(); ++l)
+            if (m_locals[l].chained || m_locals[l].record >= 0)
+                candidates.push_back({m_locals[l].record >= 0 ? &m_directory.records[m_locals[l].record]->entry : nullptr, l});
+        for (const int m : match)
+            lost += m < 0;
+    } else {
+        for (std::size_t k = 0; k < m_directory.records.size(); ++k) {
+            if (match[k] < 0)
+                ++lost;
+            else
+                candidates.push_back({&m_directory.records[k]->entry, static_cast<std::size_t>(match[k])});
+        }
+    }
+    Spans kept;
+    uint64_t keptEnd = 0;
+    for (const Candidate& c : candidates) {
+        const LocalEntry& local = m_locals[c.local];
+        // In the aggressive form, a header inside data kept before it is part of it.
+        if (!c.record && local.at < keptEnd)
+            continue;
+        m_engine.raiseFileName(m_engine.OnFixing, c.record ? c.record->name : local.fields.name);
+        if (m_engine.Abort)
+            return ZR_ABORTED;
+        if (overlapsAnother(local, c.record)) {
+            ++lost;
             continue;
         }
-        if (entry.compressedSize > fileSize - dataStart) {
-            const auto local = m_localVersions.find(at);
-            if (local == m_localVersions.end())
-                continue;
-            entry = local->second;
+        int stop = 0;
+        std::optional<ZipEntry> chosen = m_versions.choose(c.record, local.fields, local.sizeKnown, local.dataStart, stop);
+        if (stop)
+            return stop;
+        if (!chosen) {
+            ++lost;
+            continue;
         }
-        // Resume after this entry's data (as its header tells, when it can): headers
-        // inside it are part of it.
-        const auto local = m_localVersions.find(at);
-        const uint64_t packed = local != m_localVersions.end() ? local->second.compressedSize : entry.compressedSize;
-        next = dataStart + packed + (descriptor ? descriptor->length : 0);
-        found.push_back(std::move(entry));
+        read::DataLocation loc;
+        if (m_whole.locateData(*chosen, loc) != ZR_OK) {
+            ++lost;
+            continue;
+        }
+        kept.add(loc.offset, loc.offset + chosen->compressedSize);
+        keptEnd = std::max(keptEnd, loc.offset + chosen->compressedSize);
+        m_plan.push_back(std::move(*chosen));
+    }
+    kept.seal();
+    m_engine.setFixSummary({static_cast<int>(m_plan.size()), lost});
+    if (!m_aggressive) {
+        // An entry whose data is whole and which the directory lacks would be lost.
+        for (const LocalEntry& local : m_locals) {
+            if (!local.chained || local.record >= 0 || !local.sizeKnown || kept.contains(local.at))
+                continue;
+            int stop = 0;
+            const Verdict v = m_versions.verdict(local.fields, stop);
+            if (stop)
+                return stop;
+            if (v != Verdict::Bad)
+                return ZR_CORRUPT;
+        }
     }
     return ZR_OK;
 }
 
-bool Fixer::verifies(read::ArchiveReader& reader, const ZipEntry& entry, int& stop)
+int Fixer::inputReadable(std::size_t& readable)
 {
-    stop = 0;
-    // Data that cannot be checked without a password or a decoder the engine lacks is
-    // carried over when its local header is sound; everything else must verify.
-    read::DataLocation loc;
-    if (reader.locateData(entry, loc) != ZR_OK) {
-        stop = reader.operationStopper();
-        return false;
-    }
-    TZipSkipReason why = zsrCorrupt;
-    bool good = false;
-    if (entry.uncompressedSize <= kWholeEntryLimit) {
-        std::vector<uint8_t> content;
-        good = reader.readWhole(entry, m_password, content, why);
-    } else if (auto stream = reader.openEntry(entry, m_password, why)) {
-        std::vector<uint8_t> buffer(1 << 20);
-        int64_t got = 0;
-        while ((got = stream->read(buffer.data(), buffer.size())) > 0)
-            if (m_engine.checkAbort()) {
-                stop = ZR_ABORTED;
-                return false;
-            }
-        good = got == 0;
-        if (!good)
-            why = stream->failure();
-    }
-    if ((stop = reader.operationStopper()) != 0)
-        return false;
-    return good || why == zsrBadPassword || why == zsrUnknownMethod;
-}
-
-int Fixer::keep(ZipEntry entry)
-{
-    int stop = 0;
-    if (!verifies(*m_data, entry, stop)) {
-        const auto local = m_localVersions.find(entry.localHeaderOffset);
-        if (stop || local == m_localVersions.end() || !verifies(*m_data, local->second, stop))
-            return stop;
-        entry = local->second;
-    }
-    ByteSourcePtr raw;
-    if (m_data->openRaw(entry, raw) != ZR_OK)
+    // The entries the other operations read from the input: their data is whole where
+    // they look for it.
+    readable = 0;
+    if (!m_inputRead)
         return ZR_OK;
-    const int rc = m_writer.copyEntry(entry, *raw);
-    if (rc != ZR_OK)
-        return rc;
-    m_written.push_back(std::move(entry));
+    const auto& entries = m_input.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].diskStart != 0 || m_input.overlapsAnother(i) || !m_input.localNameMatches(entries[i]))
+            continue;
+        int stop = 0;
+        if (m_versions.verdict(entries[i], stop) != Verdict::Bad)
+            ++readable;
+        if (stop)
+            return stop;
+    }
     return ZR_OK;
 }
 
@@ -312,67 +567,38 @@ int Fixer::collect()
     int rc = openReaders();
     if (rc != ZR_OK)
         return rc;
+    if ((rc = findLocalEntries()) != ZR_OK)
+        return rc;
+    if ((rc = findCentralRuns(m_engine, m_whole, m_fileSize, m_scan.centralRecords(), m_runs)) != ZR_OK)
+        return rc;
+    if (m_endNamesVolumes)
+        for (const CentralRun& run : m_runs)
+            for (const CentralRecord& r : run.records)
+                if (r.entry.diskStart != 0 && !m_stepped.contains(run.begin))
+                    return ZR_NOT_MULTIDISK;
+    m_directory = chooseDirectory();
     if (!m_haveDirectory && !m_aggressive)
         return ZR_CORRUPT;
-    std::vector<ZipEntry> scanned;
-    if ((rc = scanLocalHeaders(scanned)) != ZR_OK)
+    if (!m_directory.records.empty() || (m_end && m_end->layout.declaredEntries > 0))
+        m_inputHadEntries = true;
+    if ((rc = decideEntries()) != ZR_OK)
         return rc;
-    if (m_haveDirectory) {
-        m_comment = m_directory.rawComment();
-        if (!m_directory.entries().empty() || m_directory.layout().declaredEntries > 0)
-            m_inputHadEntries = true;
-    }
-    std::unordered_set<uint64_t> listedAt;
-    if (m_haveDirectory) {
-        // Entries whose data overlaps another's are not carried over.
-        const auto& entries = m_directory.entries();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            listedAt.insert(entries[i].localHeaderOffset);
-            if (!m_directory.overlapsAnother(i))
-                m_candidates.push_back(entries[i]);
-        }
-    }
-    if (m_aggressive) {
-        // Every entry found by its header, read from the whole file: a directory whose
-        // offset is false must not hide the entries beyond it.
-        std::unordered_set<uint64_t> scannedAt;
-        for (const ZipEntry& e : scanned)
-            scannedAt.insert(e.localHeaderOffset);
-        for (ZipEntry& e : m_candidates)
-            if (!scannedAt.count(e.localHeaderOffset))
-                scanned.push_back(std::move(e));
-        std::stable_sort(scanned.begin(), scanned.end(),
-                         [](const ZipEntry& a, const ZipEntry& b) { return a.localHeaderOffset < b.localHeaderOffset; });
-        m_candidates.swap(scanned);
-        m_data = &m_whole;
-    } else {
-        // Entries the directory lacks but whose data is whole: the normal form would lose
-        // them, so it leaves the archive alone.
-        for (const ZipEntry& e : scanned) {
-            if (listedAt.count(e.localHeaderOffset))
-                continue;
-            int stop = 0;
-            if (verifies(m_whole, e, stop))
-                return ZR_CORRUPT;
-            if (stop)
-                return stop;
-        }
-        // A record that names another file than the header beside the data yields to the
-        // header, as in the aggressive form.
-        for (ZipEntry& e : m_candidates)
-            if (const auto local = m_localVersions.find(e.localHeaderOffset);
-                local != m_localVersions.end() && local->second.storedName() != e.storedName())
-                e = local->second;
-        m_data = &m_directory;
-    }
+    // An empty result stands only for an empty archive: one with entries, or a file
+    // with nothing of an archive in it, is not replaced by one.
+    if (m_plan.empty() && (m_inputHadEntries || !m_end))
+        return ZR_CORRUPT;
+    std::size_t readable = 0;
+    if ((rc = inputReadable(readable)) != ZR_OK)
+        return rc;
+    if (m_plan.size() < readable)
+        return ZR_CORRUPT;
     // The bytes before the first entry stay (a self-extractor's program), but never a
     // header the scan recognised.
-    for (const ZipEntry& e : m_candidates)
+    m_prefixSize = m_plan.empty() ? 0 : UINT64_MAX;
+    for (const ZipEntry& e : m_plan)
         m_prefixSize = std::min(m_prefixSize, e.localHeaderOffset);
-    if (m_candidates.empty())
-        m_prefixSize = 0;
-    if (m_candidates.empty() && m_inputHadEntries)
-        return ZR_CORRUPT;
+    for (const LocalEntry& local : m_locals)
+        m_prefixSize = std::min(m_prefixSize, local.at);
     return ZR_OK;
 }
 
@@ -380,7 +606,7 @@ int Fixer::copyPrefix()
 {
     std::vector<uint8_t> buffer;
     for (uint64_t pos = 0; pos < m_prefixSize;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(kScanChunk, m_prefixSize - pos));
+        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(kCopyChunk, m_prefixSize - pos));
         buffer.resize(n);
         if (!m_whole.readAt(0, pos, buffer.data(), n))
             return m_whole.lastReadError();
@@ -391,26 +617,79 @@ int Fixer::copyPrefix()
     return ZR_OK;
 }
 
-int Fixer::write(const std::string& path)
+int Fixer::write(const std::string& path, const std::string& comment)
 {
+    m_written.clear();
     int rc = m_writer.create(path);
     if (rc != ZR_OK)
         return rc;
     rc = copyPrefix();
-    for (std::size_t i = 0; rc == ZR_OK && i < m_candidates.size(); ++i) {
-        m_engine.raiseFileName(m_engine.OnFixing, m_candidates[i].name);
-        rc = m_engine.Abort ? ZR_ABORTED : keep(std::move(m_candidates[i]));
+    for (std::size_t i = 0; rc == ZR_OK && i < m_plan.size(); ++i) {
+        if (m_engine.checkAbort()) {
+            rc = ZR_ABORTED;
+            break;
+        }
+        ZipEntry entry = m_plan[i];
+        ByteSourcePtr raw;
+        rc = m_whole.openRaw(entry, raw);
+        if (rc == ZR_OK)
+            rc = m_writer.copyEntry(entry, *raw);
+        if (rc == ZR_OK)
+            m_written.push_back(std::move(entry));
     }
-    const int kept = static_cast<int>(m_written.size());
-    m_engine.setFixSummary({kept, static_cast<int>(m_candidates.size()) - kept});
-    // An empty result stands only for an input that had no entries either.
-    if (rc == ZR_OK && m_written.empty() && m_inputHadEntries)
-        rc = ZR_CORRUPT;
     if (rc == ZR_OK)
-        rc = m_writer.finish(m_written, m_comment);
+        rc = m_writer.finish(m_written, comment);
     if (rc != ZR_OK)
         m_writer.abandon();
     return rc;
+}
+
+int Fixer::testWritten(const std::string& path, bool& sound)
+{
+    // What was written must read back as written, and pass Test.
+    sound = false;
+    read::ArchiveReader out;
+    const int rc = out.open(path);
+    if (rc != ZR_OK)
+        return rc == ZR_CORRUPT_DIR || rc == ZR_CORRUPT ? ZR_OK : rc;
+    const auto& entries = out.entries();
+    if (entries.size() != m_written.size())
+        return ZR_OK;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].storedName() != m_written[i].storedName() || entries[i].crc32 != m_written[i].crc32 ||
+            out.overlapsAnother(i) || !out.localNameMatches(entries[i]))
+            return ZR_OK;
+        int stop = 0;
+        if (m_versions.verdictIn(out, entries[i], stop) == Verdict::Bad)
+            return stop;
+        if (stop)
+            return stop;
+    }
+    sound = true;
+    return ZR_OK;
+}
+
+int Fixer::writeTested(const std::string& path)
+{
+    // A comment that holds an end record would make readers take it for the archive's
+    // end: it is cut there. Should what was written still not read back as written, it
+    // is written once more without any comment.
+    std::string comment = m_directory.comment;
+    if (const auto sig = comment.find("PK\x05\x06"); sig != std::string::npos)
+        comment.resize(sig);
+    for (;;) {
+        int rc = write(path, comment);
+        if (rc != ZR_OK)
+            return rc;
+        bool sound = false;
+        if ((rc = testWritten(path, sound)) != ZR_OK)
+            return rc;
+        if (sound)
+            return ZR_OK;
+        if (comment.empty())
+            return ZR_CORRUPT;
+        comment.clear();
+    }
 }
 
 int Fixer::run()
@@ -421,12 +700,14 @@ int Fixer::run()
         return rc;
     if (!change.exists())
         return ZR_NOT_FOUND;
+    if ((rc = refuseReadOnly(m_engine, change.path())) != ZR_OK)
+        return rc;
     if ((rc = collect()) != ZR_OK)
         return rc;
     write::TempArchive temp;
     if ((rc = temp.prepare(change.path(), m_engine.TempPath)) != ZR_OK)
         return rc;
-    if ((rc = write(temp.path())) != ZR_OK)
+    if ((rc = writeTested(temp.path())) != ZR_OK)
         return rc;
     return temp.commit(change.ownership());
 }
@@ -434,7 +715,7 @@ int Fixer::run()
 int Fixer::runInto(const std::string& path)
 {
     const int rc = collect();
-    return rc != ZR_OK ? rc : write(path);
+    return rc != ZR_OK ? rc : writeTested(path);
 }
 
 } // namespace

@@ -137,6 +137,13 @@ int ArchiveReader::openEndRecords(const std::string& path, const OpenOptions& op
     return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options, false);
 }
 
+int ArchiveReader::openMemoryEndRecords(const uint8_t* data, std::size_t size, const OpenOptions& options)
+{
+    close();
+    m_path.clear();
+    return openSet(std::make_unique<VolumeSet>(data, size), options, false);
+}
+
 int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions& options, bool withDirectory)
 {
     const std::string path = m_path;
@@ -619,7 +626,9 @@ std::unique_ptr<EntryReader> ArchiveReader::openEntry(const ZipEntry& entry, con
 {
     const bool aes = entry.method == 99;
     const uint16_t method = aes ? entry.actualMethod : entry.method;
-    if ((aes && (entry.aesStrength < 1 || entry.aesStrength > 3)) || (entry.flags & 0x0040) ||
+    // Strong encryption (flag 6) means something only with flag 0, as other readers take
+    // it: without it the data is read as it is, on this path as on readWhole's.
+    if ((aes && (entry.aesStrength < 1 || entry.aesStrength > 3)) || (entry.encrypted() && (entry.flags & 0x0040)) ||
         !codec::isSupportedMethod(method)) {
         why = zsrUnknownMethod;   // also strong encryption, which the engine does not read
         return nullptr;

@@ -88,6 +88,7 @@ public:
     // many archives cheaply; the same result codes as open, except that a damaged
     // directory behind valid end records is not noticed.
     int openEndRecords(const std::string& path, const OpenOptions& options = {});
+    int openMemoryEndRecords(const uint8_t* data, std::size_t size, const OpenOptions& options = {});
     // Like open, for an archive held in memory (the caller keeps `data` alive while the
     // reader and its streams live). No file is touched.
     int openMemory(const uint8_t* data, std::size_t size, const OpenOptions& options = {});

@@ -148,8 +148,10 @@ int VolumeSet::readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n)
             return rc;
         if (offset >= volSize || n > volSize - offset)
             return readDirect(disk, offset, out, n);   // crosses into the next volume
-        m_window.resize(kWindowSize);
+        // No larger than the volume's rest: a small archive's reader fills no 256 KiB.
         const std::size_t fill = static_cast<std::size_t>(std::min<uint64_t>(kWindowSize, volSize - offset));
+        if (m_window.size() < fill)
+            m_window.resize(fill);
         m_windowSize = 0;
         if ((rc = readDirect(disk, offset, m_window.data(), fill)) != ZR_OK)
             return rc;

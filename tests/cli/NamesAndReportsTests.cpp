@@ -1,5 +1,5 @@
 // quorvane-zip: names stored as given, failing entries named without -v, control
-// characters in names shown escaped, and the counts of fix.
+// characters in names shown escaped, and the counts and advice of fix.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,35 @@ TEST_F(DamagedArchive, FixTellsWhatItKeptAndLost)
     const CommandResult fixed = run(cli("fix " + shellQuote(archive.string())));
     EXPECT_EQ(fixed.exitCode, 0) << fixed.output;
     EXPECT_NE(fixed.output.find("1 entry kept, 1 could not be recovered."), std::string::npos) << fixed.output;
+}
+
+TEST(CliFix, TooDamagedForTheNormalFormPointsToTheAggressiveOne)
+{
+    if (!haveTool("zip"))
+        GTEST_SKIP() << "zip is not installed";
+    TempDir work;
+    writeFile(work / "one.txt", makeData(3000, 1));
+    writeFile(work / "two.txt", makeData(2000, 2));
+    const fs::path archive = work / "d.zip";
+    ASSERT_EQ(run("cd " + shellQuote(work.path().string()) + " && zip -q d.zip one.txt two.txt").exitCode, 0);
+    std::string bytes = readFile(archive);
+    bytes.resize(bytes.find("PK\x01\x02"));   // the directory cut away
+    writeFile(archive, bytes);
+    const CommandResult normal = run(cli("fix " + shellQuote(archive.string())));
+    EXPECT_EQ(normal.exitCode, 1);
+    EXPECT_EQ(normal.output, "quorvane-zip: error 110: The specified Zip file is too corrupted to be fixed. "
+                             "Try fix --aggressive on it.\n");
+    const CommandResult aggressive = run(cli("fix --aggressive " + shellQuote(archive.string())));
+    EXPECT_EQ(aggressive.exitCode, 0) << aggressive.output;
+    EXPECT_EQ(aggressive.output, "2 entries kept, 0 could not be recovered.\n");
+
+    // Beyond repair: the aggressive form has no further advice.
+    writeFile(archive, bytes.substr(0, 40));
+    const CommandResult hopeless = run(cli("fix --aggressive " + shellQuote(archive.string())));
+    EXPECT_EQ(hopeless.exitCode, 1);
+    EXPECT_NE(hopeless.output.find("quorvane-zip: error 110: The specified Zip file is too corrupted to be fixed.\n"),
+              std::string::npos)
+        << hopeless.output;
 }
 
 TEST(CliNames, ControlCharactersInNamesAreEscaped)

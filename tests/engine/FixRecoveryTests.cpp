@@ -96,17 +96,19 @@ TEST(FixRecovery, StrayEndRecordAfterASoundArchive)
     pythonZip(archive, "open(p, 'wb').write(build([{'name': b'a', 'data': b'alpha' * 50}, {'name': b'b', 'data': b'beta'}])"
                        " + build([]))\n");
     const std::string before = readFile(archive);
-    // The normal form would keep nothing: it leaves the file alone.
-    RecordingEngine normal;
-    EXPECT_EQ(fix(archive, false, normal), engine::ZR_CORRUPT);
-    EXPECT_EQ(readFile(archive), before);
-    // The aggressive form finds both entries beyond the false directory.
-    RecordingEngine aggressive;
-    ASSERT_EQ(fix(archive, true, aggressive), 0);
-    RecordingEngine after;
-    EXPECT_EQ(test(archive, after), 0);
-    EXPECT_EQ(after.tested.size(), 2u);
-    expectPeersAccept(archive);
+    // The last end record names an empty directory; both forms go by the sound
+    // directory before it, which accounts for the entries.
+    for (const bool aggressive : {false, true}) {
+        writeFile(archive, before);
+        RecordingEngine fixer;
+        ASSERT_EQ(fix(archive, aggressive, fixer), 0) << aggressive;
+        EXPECT_EQ(fixer.engine.LastFixSummary().Kept, 2) << aggressive;
+        EXPECT_EQ(fixer.engine.LastFixSummary().Lost, 0) << aggressive;
+        RecordingEngine after;
+        EXPECT_EQ(test(archive, after), 0) << aggressive;
+        EXPECT_EQ(after.tested.size(), 2u) << aggressive;
+        expectPeersAccept(archive);
+    }
 }
 
 TEST(FixRecovery, FalseNameLengthIsNeverAnEmptySuccess)
