@@ -285,7 +285,7 @@ bool Fixer::verifies(read::ArchiveReader& reader, const ZipEntry& entry, int& st
     }
     if ((stop = reader.operationStopper()) != 0)
         return false;
-    return good || why == zsrBadPassword || why == zsrUnknownMethod;
+    return good || why == zsrBadPassword || unreadableHere(why);
 }
 
 int Fixer::keep(ZipEntry entry)

@@ -85,8 +85,10 @@ public:
     // Like open, but reads only the end records (and the first four bytes where they say
     // the directory starts, to tell a real end record from a look-alike in a comment):
     // layout() and comment() are set, entries() stays empty. For reading the comment of
-    // many archives cheaply; the same result codes as open, except that a damaged
-    // directory behind valid end records is not noticed.
+    // many archives cheaply: no more than the last 64 KiB and 42 bytes (the records with
+    // the longest comment) are searched, so bytes appended after an archive hide it here;
+    // the same result codes as open, except that a damaged directory behind valid end
+    // records is not noticed.
     int openEndRecords(const std::string& path, const OpenOptions& options = {});
     // Like open, for an archive held in memory (the caller keeps `data` alive while the
     // reader and its streams live). No file is touched.
@@ -192,6 +194,11 @@ private:
     bool m_overlapsDone = false;
     int m_readError = 0;
     bool m_shortCommentAllowed = false;
+    uint64_t m_tailReach = 0;                 // how far back the end records are looked for
+    std::unique_ptr<uint8_t[]> m_tailData;    // the last m_tailSize bytes of the last volume,
+    std::size_t m_tailSize = 0;               // while the end records are looked for
+    uint32_t m_tailDisk = 0;
+    uint64_t m_tailEnd = 0;
 };
 
 // Pure parser for Fix and tests: the entry described by one central-directory record at

@@ -13,7 +13,7 @@ namespace {
 // "EXIT n" (or "SIGNAL n") and "ECHO 0|1", whether the terminal echoes once it has
 // ended.
 const char* const kOnTerminal = R"PY(
-import fcntl, os, signal, sys, termios
+import fcntl, os, select, signal, sys, termios
 signal.alarm(60)   # a prompt never answered fails the case instead of hanging the suite
 prompts = [p.encode() for p in sys.argv[1].split("|")] if sys.argv[1] else []
 answers = sys.argv[2].split(",") if sys.argv[2] else []
@@ -29,11 +29,22 @@ if pid == 0:
     os.execv(sys.argv[3], sys.argv[3:])
 out = b""
 step = 0
+status = None
+# The slave stays open here (to read its settings at the end), so the end of the program
+# shows as its exit, not as the end of its output.
 while True:
+    ready, _, _ = select.select([master], [], [], 0.05)
+    if not ready:
+        if status is not None:
+            break
+        done, code = os.waitpid(pid, os.WNOHANG)
+        if done:
+            status = code
+        continue
     try:
         chunk = os.read(master, 4096)
     except OSError:
-        break
+        chunk = b""
     if not chunk:
         break
     out += chunk
@@ -41,7 +52,8 @@ while True:
         answer = answers.pop(0) if answers else ""
         os.write(master, b"\x03" if answer == "^C" else (answer + "\n").encode())
         step += 1
-_, status = os.waitpid(pid, 0)
+if status is None:
+    _, status = os.waitpid(pid, 0)
 ended = "SIGNAL %d" % os.WTERMSIG(status) if os.WIFSIGNALED(status) else "EXIT %d" % os.WEXITSTATUS(status)
 echo = 1 if termios.tcgetattr(slave)[3] & termios.ECHO else 0
 sys.stdout.write(out.decode(errors="replace") + "\n%s\nECHO %d\n" % (ended, echo))

@@ -3,6 +3,7 @@
 
 #include "ReadTestSupport.h"
 
+#include <cstring>
 #include <fstream>
 
 namespace quorvane::test {
@@ -84,6 +85,68 @@ TEST(ReadComment, NotAnArchiveGivesTheErrorText)
     EXPECT_EQ(e.GetArchiveComment(), "Error #" + std::to_string(engine::ZR_CORRUPT_DIR));
     EXPECT_EQ(e.ZipFileName, (work / "plain.zip").string());
 }
+
+// Bytes this process has read so far (every read and pread), from /proc/self/io.
+uint64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// The browser reads the comment of every file named .zip in a folder: at most the end
+// records with the longest comment are read, and none of the directory behind them.
+struct ReadLimitCase {
+    const char* label;
+    const char* script;   // writes the file p (Python)
+    uint64_t limit;       // bytes GetArchiveComment may read
+    const char* commentStart;
+};
+
+void PrintTo(const ReadLimitCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+constexpr uint64_t kEndRecordsWithLongestComment = 20 + 22 + 65535;
+
+const ReadLimitCase kReadLimits[] = {
+    {"LargeNonArchive", "f = open(p, 'wb'); f.truncate(64 << 20)\n", 4096 + kEndRecordsWithLongestComment, "Error #160"},
+    {"LargeDirectoryShortComment",
+     "with zipfile.ZipFile(p, 'w') as z:\n"
+     "    z.comment = b'short'\n"
+     "    for i in range(3000): z.writestr('entry%05d.txt' % i, 'x')\n",
+     4096 + 4, "short"},
+    {"LongestComment",
+     "with zipfile.ZipFile(p, 'w') as z:\n"
+     "    z.comment = b'c' * 65535\n"
+     "    for i in range(3000): z.writestr('entry%05d.txt' % i, 'x')\n",
+     4096 + kEndRecordsWithLongestComment + 4, "ccc"},
+};
+
+class ReadCommentLimit : public ::testing::TestWithParam<ReadLimitCase> {};
+
+TEST_P(ReadCommentLimit, ReadsNoMoreThanTheEndRecordsNeed)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path file = work / "f.zip";
+    pythonZip(file, GetParam().script);
+    TZipEngine e;
+    e.ZipFileName = file.string();
+    const uint64_t before = bytesRead();
+    const std::string comment = e.GetArchiveComment();
+    const uint64_t read = bytesRead() - before;
+    EXPECT_EQ(comment.substr(0, std::strlen(GetParam().commentStart)), GetParam().commentStart);
+    EXPECT_LE(read, GetParam().limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadCommentLimit, ::testing::ValuesIn(kReadLimits),
+                         [](const ::testing::TestParamInfo<ReadLimitCase>& info) { return info.param.label; });
 
 } // namespace
 } // namespace quorvane::test
