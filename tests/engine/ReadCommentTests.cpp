@@ -138,9 +138,12 @@ TEST_P(ReadCommentLimit, ReadsNoMoreThanTheEndRecordsNeed)
     pythonZip(file, GetParam().script);
     TZipEngine e;
     e.ZipFileName = file.string();
+    // Reading the counter counts too: what one reading of it costs is taken off.
+    const uint64_t first = bytesRead();
+    const uint64_t itself = bytesRead() - first;
     const uint64_t before = bytesRead();
     const std::string comment = e.GetArchiveComment();
-    const uint64_t read = bytesRead() - before;
+    const uint64_t read = bytesRead() - before - itself;
     EXPECT_EQ(comment.substr(0, std::strlen(GetParam().commentStart)), GetParam().commentStart);
     EXPECT_LE(read, GetParam().limit);
 }
