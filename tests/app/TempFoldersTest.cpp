@@ -53,8 +53,9 @@ TEST_F(TempFoldersTest, TheNextStartRemovesOnlyFoldersThatNoRunHolds)
     EXPECT_TRUE(fs::exists(unrelated / "sub" / "copy.txt"));
     EXPECT_TRUE(fs::exists(elsewhere / "sub" / "copy.txt"));
     EXPECT_TRUE(fs::is_symlink(temp() / "quorvane-drag-LiNk00"));
-    if (!foreign.empty())
+    if (!foreign.empty()) {
         EXPECT_TRUE(fs::exists(foreign / "sub" / "copy.txt"));
+    }
     ::close(lock);
 }
 

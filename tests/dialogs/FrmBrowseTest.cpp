@@ -446,6 +446,8 @@ TEST_F(FrmBrowseTest, ErrorsAndSpoofingNamesAreToldApart)
 
     // Drawn: the comment cells of the first two rows, the same words, differ.
     browser->resize(500, 300);
+    QApplication::processEvents();   // the list lays its rows out
+    browser->FilesLb->doItemsLayout();
     const QImage image = browser->FilesLb->viewport()->grab().toImage();
     const QRect first = browser->FilesLb->visualRect(browser->Rows->index(0));
     const QRect second = browser->FilesLb->visualRect(browser->Rows->index(1));

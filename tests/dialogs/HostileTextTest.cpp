@@ -239,9 +239,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, HostileTextPlaces, ::testing::ValuesIn(kTexts),
 TEST(HostileTextAbout, NoLabelOfTheAboutBoxReadsMarkup)
 {
     TFrmAbout about;
-    for (const QLabel* label : about.findChildren<QLabel*>())
-        if (!label->text().isEmpty())
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace
