@@ -63,13 +63,15 @@ TEST_P(SettingsInjection, ValueReadsBackWholeAndInjectsNothing)
     {
         TMainFormFm& w = open();
         if (key.key == TextKey::RecentArchive) {
-            // An archive whose file name holds the value, opened and so recorded.
+            // An archive whose file name holds the value, opened and recorded (as the
+            // open dialog records it).
             const fs::path made = makeZip("recent.zip", 2);
             const fs::path archive = dir / ("x" + std::string(value.value) + ".zip");
             fs::rename(made, archive);
             written = qstr(archive);
             w.OpenZipFile(written);
             ASSERT_EQ(w.zipFileName(), written);
+            w.AddToRecentList(written);
         } else {
             written = QStringLiteral("/folder/") + hostile;
             if (key.key == TextKey::StoredExt)
