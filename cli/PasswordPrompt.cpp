@@ -4,8 +4,8 @@
 #include "ZipEngine.h"
 
 #include <csignal>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <termios.h>
 #include <unistd.h>

@@ -309,8 +309,9 @@ void TFrmBrowse::FillList()
         row.path = joined(folder, name);
         ZipEngine1.ZipFileName = row.path.toStdString();
         // The comment and the result apart: a comment reading "Error #160" is not an error.
+        // Only the end of each file is read, no further back than the longest comment.
         std::string comment;
-        row.error = engine::ops::readArchiveComment(ZipEngine1, comment);
+        row.error = engine::ops::readArchiveComment(ZipEngine1, comment, true);
         if (row.error == 0)
             row.comment = TextLeft(QString::fromStdString(comment), 255);
         ZipEngine1.ZipFileName.clear();

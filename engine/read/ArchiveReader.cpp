@@ -22,8 +22,7 @@ namespace {
 // How much of the last volume's tail is searched for the end record: the largest
 // comment plus room for bytes appended after the archive.
 constexpr uint64_t kTailSearch = 1u << 20;
-// When only the end records are read (the comments of a folder of archives, or of files
-// that only look like archives), no more than the records with the longest comment.
+// With OpenOptions::nearTheEnd: no more than the end records with the longest comment.
 constexpr uint64_t kEndRecordsTail = kZip64LocatorSize + kEndSize + 0xffff;
 constexpr int kMaxEndCandidates = 64;
 constexpr uint32_t kMaxVolumes = 65536;
@@ -147,7 +146,7 @@ int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions
     const std::string path = m_path;
     m_options = options;
     m_volumes = std::move(volumes);
-    m_tailReach = withDirectory ? kTailSearch : kEndRecordsTail;
+    m_tailReach = options.nearTheEnd ? kEndRecordsTail : kTailSearch;
     // The few small reads behind the end records need no read-ahead window.
     m_volumes->setReadAhead(withDirectory);
     int rc = m_volumes->openLast();

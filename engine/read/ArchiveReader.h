@@ -56,6 +56,11 @@ struct OpenOptions {
     // Keep the entries read before a damaged place in the directory instead of failing
     // (used by Fix).
     bool partialDirectory = false;
+    // Look for the end records no further back than the records with the longest comment
+    // (64 KiB and 42 bytes), not 1 MiB: for reading the comments of a whole folder of
+    // files, many of which may be no archives. An archive followed by more bytes than
+    // that is then not found.
+    bool nearTheEnd = false;
     // When set, open hands each directory record to this instead of keeping it in
     // entries() (listing a huge archive in little memory). It is called only once the
     // whole directory has been found sound, in the directory's order; returning false
@@ -85,10 +90,8 @@ public:
     // Like open, but reads only the end records (and the first four bytes where they say
     // the directory starts, to tell a real end record from a look-alike in a comment):
     // layout() and comment() are set, entries() stays empty. For reading the comment of
-    // many archives cheaply: no more than the last 64 KiB and 42 bytes (the records with
-    // the longest comment) are searched, so bytes appended after an archive hide it here;
-    // the same result codes as open, except that a damaged directory behind valid end
-    // records is not noticed.
+    // many archives cheaply; the same result codes as open, except that a damaged
+    // directory behind valid end records is not noticed.
     int openEndRecords(const std::string& path, const OpenOptions& options = {});
     // Like open, for an archive held in memory (the caller keeps `data` alive while the
     // reader and its streams live). No file is touched.

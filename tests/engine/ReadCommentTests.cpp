@@ -1,6 +1,7 @@
 // GetArchiveComment reads the end records only: the archive browser reads the comments of
 // thousands of archives, and a comment must not cost a directory read.
 
+#include "Operations.h"
 #include "ReadTestSupport.h"
 
 #include <cstring>
@@ -100,6 +101,7 @@ uint64_t bytesRead()
 
 // The browser reads the comment of every file named .zip in a folder: at most the end
 // records with the longest comment are read, and none of the directory behind them.
+// (Elsewhere an archive followed by other bytes is still found: see below.)
 struct ReadLimitCase {
     const char* label;
     const char* script;   // writes the file p (Python)
@@ -142,14 +144,35 @@ TEST_P(ReadCommentLimit, ReadsNoMoreThanTheEndRecordsNeed)
     const uint64_t first = bytesRead();
     const uint64_t itself = bytesRead() - first;
     const uint64_t before = bytesRead();
-    const std::string comment = e.GetArchiveComment();
+    std::string comment;
+    const int rc = engine::ops::readArchiveComment(e, comment, true);
     const uint64_t read = bytesRead() - before - itself;
+    if (rc != 0)
+        comment = "Error #" + std::to_string(rc);
     EXPECT_EQ(comment.substr(0, std::strlen(GetParam().commentStart)), GetParam().commentStart);
     EXPECT_LE(read, GetParam().limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadCommentLimit, ::testing::ValuesIn(kReadLimits),
                          [](const ::testing::TestParamInfo<ReadLimitCase>& info) { return info.param.label; });
+
+// Without nearTheEnd (the archive information, the command line), an archive followed by
+// more than 64 KiB of other bytes still shows its comment, as it still opens.
+TEST(ReadComment, ArchiveFollowedByOtherBytesKeepsItsCommentOutsideTheBrowser)
+{
+    REQUIRE_TOOL("python3");
+    TempDir work;
+    const fs::path archive = work / "tail.zip";
+    pythonZip(archive, "with zipfile.ZipFile(p, 'w') as z:\n"
+                       "    z.comment = b'still found'\n"
+                       "    z.writestr('a.txt', 'a')\n"
+                       "open(p, 'ab').write(b'\\0' * 200000)\n");
+    TZipEngine e;
+    e.ZipFileName = archive.string();
+    EXPECT_EQ(e.GetArchiveComment(), "still found");
+    std::string comment;
+    EXPECT_EQ(engine::ops::readArchiveComment(e, comment, true), engine::ZR_CORRUPT_DIR);
+}
 
 } // namespace
 } // namespace quorvane::test
