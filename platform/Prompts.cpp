@@ -92,11 +92,8 @@ Answer Prompts::message(QWidget* parent, BoxKind kind, const QString& title, con
     case BoxKind::Warning: icon = QMessageBox::Warning; break;
     case BoxKind::Error: icon = QMessageBox::Critical; break;
     }
-    // Plain text before the text is set: a box left to guess would take a name such as
-    // "<img src=...>" for markup (and read the image's file) as soon as it holds it.
-    QMessageBox box(icon, request.title, {}, standard, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    QMessageBox box(icon, request.title, text, standard, parent);
+    box.setTextFormat(Qt::PlainText);   // names from archives are shown as they are
     QCheckBox* tick = nullptr;
     if (!request.checkBox.isEmpty()) {
         tick = new QCheckBox(request.checkBox, &box);
