@@ -7,6 +7,7 @@
 #include "Funcs.h"
 #include "IniFile.h"
 #include "PathParts.h"
+#include "ShownText.h"
 #include "Trash.h"
 
 #include <QAction>
@@ -285,7 +286,7 @@ void TMainFormFm::BuildRecentMenu(int number, const QString& path)
     }
     QAction* below = FileMn->actions().value(at + 1, ExitSeparator);
     // "&" in a folder name is shown as itself, not as a shortcut mark.
-    QString shown = ShortenRecentPath(path);
+    QString shown = VisibleText(ShortenRecentPath(path));
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     auto* item = new QAction(QLatin1Char('&') + QString::number(number) + QLatin1Char(' ') + shown, this);
     item->setObjectName(QStringLiteral("Recent") + QString::number(number));

@@ -4,6 +4,7 @@
 #include "MainFormFm.h"
 
 #include "ResultCodes.h"
+#include "ShownText.h"
 #include "StatusBar.h"
 
 #include <QProgressBar>
@@ -19,7 +20,7 @@ namespace {
 
 QString quoted(const std::string& name)
 {
-    return QLatin1Char('"') + QString::fromStdString(name) + QLatin1Char('"');
+    return QLatin1Char('"') + VisibleText(QString::fromStdString(name)) + QLatin1Char('"');
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "BusySection.h"
 #include "EntryListModel.h"
+#include "ExtractedFile.h"
 #include "MainFormFm.h"
+#include "PrivateFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,23 +15,7 @@
 #include <QTableView>
 #include <QUrl>
 
-#include <cstdlib>
-
 namespace quorvane {
-
-namespace {
-
-// A new private folder for one drag inside the temporary folder.
-QString newDragFolder(const QString& base)
-{
-    QDir().mkpath(base);
-    QByteArray templ = QFile::encodeName(base + QStringLiteral("/quorvane-drag-XXXXXX"));
-    if (!::mkdtemp(templ.data()))
-        return {};
-    return QFile::decodeName(templ);
-}
-
-} // namespace
 
 TEntryDrag::TEntryDrag(TMainFormFm& form) : QObject(&form), m_form(form)
 {
@@ -45,7 +31,7 @@ QMimeData* TEntryDrag::extractSelection()
     QString base = m_form.Settings.TempFolder.isEmpty() ? QDir::tempPath() : m_form.Settings.TempFolder;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const QString folder = newDragFolder(base);
+    const QString folder = PrivateFolders::make(base, QStringLiteral("drag"));   // one for each drag
     if (folder.isEmpty())
         return nullptr;
     m_form.ViewFolders.append(folder);   // removed at close, with View's folders
@@ -67,11 +53,10 @@ QMimeData* TEntryDrag::extractSelection()
     }
     QList<QUrl> urls;
     for (const std::string& path : paths) {
-        QString name = QString::fromStdString(path);
-        if (!withFolders)
-            name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-        const QString file = folder + QLatin1Char('/') + name;
-        if (QFileInfo(file).isFile() && !urls.contains(QUrl::fromLocalFile(file)))
+        // Only what this extraction wrote inside the drag's folder: a name through ".."
+        // would otherwise name a file elsewhere.
+        const QString file = ExtractedFile(folder, path, withFolders);
+        if (!file.isEmpty() && !urls.contains(QUrl::fromLocalFile(file)))
             urls << QUrl::fromLocalFile(file);
     }
     if (urls.isEmpty())

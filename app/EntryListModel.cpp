@@ -3,6 +3,7 @@
 #include "EntryMarks.h"
 #include "EntrySort.h"
 #include "LocaleFormats.h"
+#include "ShownText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -373,14 +374,14 @@ QString TEntryListModel::cellText(int row, int column) const
     switch (column) {
     case lcName: {
         const std::string_view name = nameOf(r);
-        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+        return VisibleText(QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
     case lcDate: return dateText(r.seconds);
     case lcTime: return timeText(r.seconds);
     case lcSize: return QLocale().toString(qlonglong(r.size));
     case lcPacked: return QLocale().toString(qlonglong(r.packed));
     case lcRatio: return QString::number(r.ratio);
-    case lcPath: return pathText(row);
+    case lcPath: return VisibleText(pathText(row));
     default: return {};
     }
 }

@@ -100,7 +100,10 @@ public:
     void prepareFilter();
     bool filtered() const { return m_filtered; }
     int totalRowCount() const { return int(m_rows.size()); }
+    // What a cell shows: names and paths with their control and bidirectional characters
+    // written visibly (ShownText.h).
     QString cellText(int row, int column) const;
+    // The entry's stored path, as the engine names it.
     QString pathText(int row) const;
 
     // Formats shared with the archive information.

@@ -6,10 +6,12 @@
 #include "EntryDrag.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
+#include "Funcs.h"
 #include "IniFile.h"
 #include "ListKeys.h"
 #include "QuickFilter.h"
 #include "Placement.h"
+#include "PrivateFolders.h"
 #include "SpeedButton.h"
 #include "StatusBar.h"
 
@@ -473,6 +475,12 @@ void TMainFormFm::FormCreate(const QStringList& args)
 {
     SetCaptionFor({});
     LoadSettings();
+    // View's and drags' folders that a killed run left behind.
+    QStringList bases = {Settings.TempFolder, WithoutTrailingSlash(QDir::tempPath())};
+    bases.removeAll(QString());
+    bases.removeDuplicates();
+    for (const QString& base : std::as_const(bases))
+        PrivateFolders::removeStale(base);
     UpdateArchiveButtons();
     FileDrag1->setEnableDrop(true);
     // A path with blanks that the shell split into words is put back together.
@@ -569,10 +577,10 @@ void TMainFormFm::FormClose()
 {
     SaveSettings(this);
     for (const QString& path : TempFiles)
-        QFile::remove(path.left(255));   // a copy already gone or in use is passed over
+        QFile::remove(path);   // a copy already gone or in use is passed over
     // The other copies View extracted along with the one it opened go with its folders.
     for (const QString& folder : ViewFolders)
-        QDir(folder).removeRecursively();
+        PrivateFolders::remove(folder);
 }
 
 void TMainFormFm::FormDestroy()

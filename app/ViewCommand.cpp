@@ -8,6 +8,7 @@
 #include "EntryListModel.h"
 #include "Funcs.h"
 #include "PathParts.h"
+#include "PrivateFolders.h"
 #include "TextViewer.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace quorvane {
 
@@ -68,11 +68,9 @@ QString TMainFormFm::ViewFolderIn(const QString& base)
         if (folder.startsWith(prefix) && QFileInfo(folder).isDir())
             return folder;
     }
-    QDir().mkpath(base);
-    QByteArray templ = QFile::encodeName(prefix + QStringLiteral("XXXXXX"));
-    if (!::mkdtemp(templ.data()))
+    const QString folder = PrivateFolders::make(base, QStringLiteral("view"));
+    if (folder.isEmpty())
         return base;
-    const QString folder = QFile::decodeName(templ);
     ViewFolders.append(folder);
     return folder;
 }
@@ -87,11 +85,13 @@ void TMainFormFm::SpdBtnView1Click()
                       })->row();
     const QString name = FileNamePart(ListModel->pathText(first));
 
-    QString base = TextLeft(Settings.TempFolder.isEmpty() ? QDir::tempPath() : Settings.TempFolder, 255);
+    // Whole paths: a name near the file system's limit still opens (the 255-character
+    // limit of paths was the old platform's).
+    QString base = Settings.TempFolder.isEmpty() ? QDir::tempPath() : Settings.TempFolder;
     if (base.size() > 1 && base.endsWith(u'/'))
         base.chop(1);
     const QString folder = ViewFolderIn(base);
-    const QString target = TextLeft(folder + QLatin1Char('/') + name, 255);
+    const QString target = folder + QLatin1Char('/') + name;
 
     {
         TViewSettingsGuard restore(*this);

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "PrintableText.h"
 #include "ResultCodes.h"
 #include "ZipEngine.h"
 
@@ -66,21 +67,26 @@ int usageError(const std::string& message)
 
 std::string printableName(const std::string& name)
 {
+    return engine::printableText(name);
+}
+
+std::string printableComment(const std::string& comment)
+{
     std::string out;
-    out.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == 0x7f) {
-            out += '^';
-            out += static_cast<char>(c ^ 0x40);
-        } else if (c == 0xc2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(name[i + 1]) <= 0x9f) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned char>(name[++i]));
-            out += code;
-        } else {
-            out += static_cast<char>(c);
-        }
+    std::size_t start = 0;
+    while (start <= comment.size()) {
+        std::size_t end = comment.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = comment.size();
+        std::size_t lineEnd = end;
+        if (!last && lineEnd > start && comment[lineEnd - 1] == '\r')
+            --lineEnd;
+        out += engine::printableText(comment.substr(start, lineEnd - start));
+        if (last)
+            break;
+        out += '\n';
+        start = end + 1;
     }
     return out;
 }

@@ -39,8 +39,12 @@ void reportSkippedEntries(engine::TZipEngine& engine);
 
 // An entry name as printed: control characters are shown as unzip shows them, "^J" for
 // a line feed, "^I" for a tab, "^[" for an escape, "^?" for DEL; the C1 controls
-// (U+0080 to U+009F) as "\u0080" to "\u009F". A name can then neither forge a line of
-// output nor reach the terminal as a command.
+// (U+0080 to U+009F), the bidirectional overrides and the line and paragraph separators
+// as "\u0080", "\u202E", "\u2028" (PrintableText.h). A name can then neither forge a
+// line of output, nor reach the terminal as a command, nor read in another order.
 std::string printableName(const std::string& name);
+// A comment as printed: its lines (ended by LF or CR LF) stay lines, and each is written
+// like a name, so that no escape sequence in it reaches the terminal.
+std::string printableComment(const std::string& comment);
 
 } // namespace quorvane::cli

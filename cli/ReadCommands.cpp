@@ -1,6 +1,7 @@
 // The reading commands: list, test, extract, comment and fix.
 #include "BesideNames.h"
 #include "CommandLine.h"
+#include "PasswordOptions.h"
 #include "PasswordPrompt.h"
 #include "Operations.h"
 #include "ZipEngine.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <string>
 
 namespace quorvane::cli {
 
@@ -40,8 +43,13 @@ bool setupArchive(TZipEngine& engine, const ParsedArgs& parsed, std::size_t minP
     }
     engine.ZipFileName = parsed.positional[0];
     wireEvents(engine, parsed.has("-v"));
-    if (const auto password = parsed.value("--password"))
-        engine.Password = *password;
+    const PasswordOutcome password = takePassword(parsed);
+    if (password.exitCode != 0) {
+        exitCode = password.exitCode;
+        return false;
+    }
+    if (password.password)
+        engine.Password = *password.password;
     else
         askPasswordOnTerminal(engine);
     return true;
@@ -51,7 +59,7 @@ bool setupArchive(TZipEngine& engine, const ParsedArgs& parsed, std::size_t minP
 
 int listCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {"--password"});
+    const ParsedArgs parsed = parseArgs(args, {}, {"--password", "--password-file"});
     TZipEngine engine;
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
@@ -71,7 +79,7 @@ int listCommand(const Args& args)
 
 int testCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {"--password"});
+    const ParsedArgs parsed = parseArgs(args, {}, {"--password", "--password-file"});
     TZipEngine engine;
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
@@ -82,14 +90,15 @@ int testCommand(const Args& args)
 
 namespace {
 
-// Extracts archive into destination: names, or every entry when empty.
-int extractArchive(const ParsedArgs& parsed, const std::string& archive, const std::string& destination,
-                   const Args& names)
+// Extracts archive into destination: names, or every entry when empty. Without a
+// password, one is asked for on the terminal when an entry needs it.
+int extractArchive(const ParsedArgs& parsed, const std::optional<std::string>& password, const std::string& archive,
+                   const std::string& destination, const Args& names)
 {
     TZipEngine engine;
     engine.ZipFileName = archive;
     wireEvents(engine, parsed.has("-v"));
-    if (const auto password = parsed.value("--password"))
+    if (password)
         engine.Password = *password;
     else
         askPasswordOnTerminal(engine);
@@ -104,7 +113,7 @@ int extractArchive(const ParsedArgs& parsed, const std::string& archive, const s
 }
 
 // --here and --new-folder: every word is an archive, extracted beside itself.
-int extractBesideArchives(const ParsedArgs& parsed)
+int extractBesideArchives(const ParsedArgs& parsed, const std::optional<std::string>& password)
 {
     int exitCode = 0;
     for (const std::string& archive : parsed.positional) {
@@ -119,7 +128,7 @@ int extractBesideArchives(const ParsedArgs& parsed)
             }
             destination = folder.string();
         }
-        exitCode = std::max(exitCode, extractArchive(parsed, archive, destination, {}));
+        exitCode = std::max(exitCode, extractArchive(parsed, password, archive, destination, {}));
         if (parsed.has("--new-folder")) {
             std::error_code ignored;
             std::filesystem::remove(destination, ignored);   // only when nothing was extracted into it
@@ -133,7 +142,7 @@ int extractBesideArchives(const ParsedArgs& parsed)
 int extractCommand(const Args& args)
 {
     const ParsedArgs parsed = parseArgs(args, {"--freshen", "--update", "--flat", "--here", "--new-folder"},
-                                        {"--password", "--overwrite"});
+                                        {"--password", "--password-file", "--overwrite"});
     if (!parsed.error.empty())
         return usageError(parsed.error);
     if (parsed.has("--freshen") && parsed.has("--update"))
@@ -142,14 +151,15 @@ int extractCommand(const Args& args)
         return usageError("--here and --new-folder exclude each other");
     if (const auto overwrite = parsed.value("--overwrite"); overwrite && *overwrite != "always" && *overwrite != "never")
         return usageError("--overwrite takes always or never");
-    if (parsed.has("--here") || parsed.has("--new-folder")) {
-        if (parsed.positional.empty())
-            return usageError("wrong number of arguments");
-        return extractBesideArchives(parsed);
-    }
-    if (parsed.positional.size() < 2)
+    const bool beside = parsed.has("--here") || parsed.has("--new-folder");
+    if (parsed.positional.size() < (beside ? 1u : 2u))
         return usageError("wrong number of arguments");
-    return extractArchive(parsed, parsed.positional[0], parsed.positional[1],
+    const PasswordOutcome password = takePassword(parsed);
+    if (password.exitCode != 0)
+        return password.exitCode;
+    if (beside)
+        return extractBesideArchives(parsed, password.password);
+    return extractArchive(parsed, password.password, parsed.positional[0], parsed.positional[1],
                           Args(parsed.positional.begin() + 2, parsed.positional.end()));
 }
 
@@ -165,7 +175,7 @@ int commentCommand(const Args& args)
     std::string comment;
     const int rc = engine::ops::readArchiveComment(engine, comment);
     if (rc == 0 && !comment.empty())
-        std::printf("%s\n", comment.c_str());
+        std::printf("%s\n", printableComment(comment).c_str());
     return finish(rc, "reading");
 }
 

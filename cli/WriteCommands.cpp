@@ -2,6 +2,7 @@
 #include "BesideNames.h"
 #include "CommandLine.h"
 #include "Operations.h"
+#include "PasswordOptions.h"
 #include "Utf8.h"
 #include "ZipEngine.h"
 
@@ -100,8 +101,17 @@ int finishChange(const TZipEngine& engine, int result, const std::string& verb)
 int addCommand(const Args& args)
 {
     ParsedArgs parsed = parseArgs(
-        args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file", "--wait", "--new-archive"},
-                  {"--password", "--level", "--store-ext", "--split"});
+        args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file", "--wait", "--new-archive",
+               kAskPasswordFlag},
+                  {"--password", "--password-file", "--level", "--store-ext", "--split"});
+    // The password file is named from where the command was given, before --new-archive
+    // moves into the archive's folder.
+    if (const auto file = parsed.value("--password-file")) {
+        std::error_code ec;
+        const std::filesystem::path whole = std::filesystem::absolute(*file, ec);
+        if (!ec)
+            parsed.values["--password-file"] = whole.string();
+    }
     if (parsed.error.empty() && parsed.has("--new-archive") && !parsed.positional.empty() &&
         !intoArchiveBeside(parsed.positional))
         return 1;
@@ -121,8 +131,11 @@ int addCommand(const Args& args)
         engine.MultidiskMode = true;
         engine.VolumeSize = *size;
     }
-    if (const auto password = parsed.value("--password"))
-        engine.Password = *password;
+    const PasswordOutcome password = takePassword(parsed);
+    if (password.exitCode != 0)
+        return password.exitCode;
+    if (password.password)
+        engine.Password = *password.password;
     if (const auto extensions = parsed.value("--store-ext"))
         engine.StoredExtensions = *extensions;
     engine.Recurse = parsed.has("--recurse");

@@ -9,11 +9,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  quorvane-zip list    [--password P] ARCHIVE\n"
-    "  quorvane-zip test    [--password P] ARCHIVE\n"
-    "  quorvane-zip extract [--password P] [--overwrite always|never] [--freshen|--update] [--flat] ARCHIVE DESTDIR [NAMES...]\n"
+    "  quorvane-zip list    [--password P | --password-file FILE] ARCHIVE\n"
+    "  quorvane-zip test    [--password P | --password-file FILE] ARCHIVE\n"
+    "  quorvane-zip extract [--password P | --password-file FILE] [--overwrite always|never] [--freshen|--update] [--flat] ARCHIVE DESTDIR [NAMES...]\n"
     "  quorvane-zip extract [options] --here|--new-folder ARCHIVES...\n"
-    "  quorvane-zip add     [--password P] [--level N] [--recurse] [--update] [--no-paths] [--move] [--hidden]\n"
+    "  quorvane-zip add     [--password P | --password-file FILE | --ask-password] [--level N] [--recurse] [--update] [--no-paths] [--move] [--hidden]\n"
     "                       [--store-ext LIST] [--temp-file] [--split SIZE] [--wait] ARCHIVE FILES...\n"
     "  quorvane-zip add     [options] --new-archive FILES...\n"
     "  quorvane-zip delete  [--wait] ARCHIVE NAMES...\n"
@@ -26,7 +26,10 @@ constexpr const char* kUsage =
     "named after it; --new-archive adds the files to a new archive beside the first, named after\n"
     "it, by their names relative to its folder. Existing files are kept unless --overwrite always.\n"
     "A command that changes an archive another program is changing fails with error 180, or\n"
-    "waits with --wait.\n";
+    "waits with --wait.\n"
+    "A password given with --password can be read by every user of this computer (in the\n"
+    "process list): prefer --password-file, --ask-password (add: typed twice, not shown) or\n"
+    "the environment variable QUORVANE_PASSWORD.\n";
 
 } // namespace
 

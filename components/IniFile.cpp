@@ -109,15 +109,114 @@ Location locate(const Lines& file, const QString& section, const QString& key)
     return loc;
 }
 
+// Characters that end a line for some reader of such files, besides CR and LF.
+bool breaksLine(char16_t u)
+{
+    return u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// Whether a value must be written in quotes to read back as it is and within its line:
+// it holds a control character or a line break, it begins with "[" (a section's mark),
+// it begins or ends with a blank (reading trims them), or it is in quotes itself.
+bool needsQuotes(const QString& value)
+{
+    if (value.isEmpty())
+        return false;
+    if (value.front() == QLatin1Char('[') || value.front().isSpace() || value.back().isSpace())
+        return true;
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return true;
+    for (const QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || breaksLine(c.unicode()))
+            return true;
+    return false;
+}
+
+// The value as its line holds it: as it is, or in quotes with "\\" for a backslash,
+// "\r" and "\n", "\xHH" for the other controls and "\uHHHH" for the other line breaks.
+QByteArray encodeValue(const QString& value)
+{
+    if (!needsQuotes(value))
+        return value.toUtf8();
+    QString inner;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == '\\')
+            inner += QStringLiteral("\\\\");
+        else if (u == '\r')
+            inner += QStringLiteral("\\r");
+        else if (u == '\n')
+            inner += QStringLiteral("\\n");
+        else if (u < 0x20 || u == 0x7f)
+            inner += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (breaksLine(u))
+            inner += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            inner += c;
+    }
+    return '"' + inner.toUtf8() + '"';
+}
+
+// The hexadecimal number of `digits` digits at text[at], or -1.
+int hexAt(const QString& text, qsizetype at, int digits)
+{
+    if (at + digits > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + digits; ++i) {
+        const int digit = QChar(text[i]).isDigit() && text[i].unicode() < 128 ? text[i].unicode() - '0'
+                          : (text[i].unicode() >= 'a' && text[i].unicode() <= 'f') ? text[i].unicode() - 'a' + 10
+                          : (text[i].unicode() >= 'A' && text[i].unicode() <= 'F') ? text[i].unicode() - 'A' + 10
+                                                                                   : -1;
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// The inside of a quoted value with the escapes above undone; a backslash that starts
+// none of them stands for itself (a quoted value typed by hand).
+QString decodeQuoted(const QString& inner)
+{
+    QString value;
+    value.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (c != QLatin1Char('\\') || i + 1 >= inner.size()) {
+            value += c;
+            continue;
+        }
+        const QChar next = inner[i + 1];
+        int code = -1;
+        if (next == QLatin1Char('\\')) {
+            value += next;
+            ++i;
+        } else if (next == QLatin1Char('n') || next == QLatin1Char('r')) {
+            value += next == QLatin1Char('n') ? QLatin1Char('\n') : QLatin1Char('\r');
+            ++i;
+        } else if (next == QLatin1Char('x') && (code = hexAt(inner, i + 2, 2)) >= 0) {
+            value += QChar(code);
+            i += 3;
+        } else if (next == QLatin1Char('u') && (code = hexAt(inner, i + 2, 4)) >= 0) {
+            value += QChar(code);
+            i += 5;
+        } else {
+            value += c;
+        }
+    }
+    return value;
+}
+
 std::optional<QString> findValue(const QString& path, const QString& section, const QString& key)
 {
     const Lines file = readLines(path);
     const Location loc = locate(file, section, key);
     if (loc.key < 0)
         return std::nullopt;
-    QString value = keyValue(lineText(file.lines[loc.key]))->second;
+    const QString value = keyValue(lineText(file.lines[loc.key]))->second;
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        value = value.mid(1, value.size() - 2);
+        return decodeQuoted(value.mid(1, value.size() - 2));
     return value;
 }
 
@@ -214,28 +313,33 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     Lines file = readLines(m_path);
     const Location loc = locate(file, section, key);
     const QByteArray nl = file.newline;
+    const QByteArray encoded = encodeValue(value);
     if (loc.key >= 0) {
         // Keep the key as it is spelled in the file; replace only what follows "=".
         const QByteArray old = file.lines[loc.key];
         const qsizetype eq = old.indexOf('=');
         QByteArray ending = old.endsWith("\r\n") ? QByteArray("\r\n") : old.endsWith('\n') ? QByteArray("\n") : nl;
-        file.lines[loc.key] = old.left(eq + 1) + value.toUtf8() + ending;
+        file.lines[loc.key] = old.left(eq + 1) + encoded + ending;
     } else if (loc.section >= 0) {
         QByteArray& last = file.lines[loc.lastContent];
         if (!last.endsWith('\n'))
             last += nl;
-        file.lines.insert(loc.lastContent + 1, key.toUtf8() + '=' + value.toUtf8() + nl);
+        file.lines.insert(loc.lastContent + 1, key.toUtf8() + '=' + encoded + nl);
     } else {
         if (!file.lines.isEmpty() && !file.lines.last().endsWith('\n'))
             file.lines.last() += nl;
         file.lines.append('[' + section.toUtf8() + ']' + nl);
-        file.lines.append(key.toUtf8() + '=' + value.toUtf8() + nl);
+        file.lines.append(key.toUtf8() + '=' + encoded + nl);
     }
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const bool created = !QFileInfo::exists(m_path);
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly))
         throw IniWriteError(m_fileName);
+    // A new file is the user's alone: it may come to hold a password typed into it.
+    if (created)
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const QByteArray& line : std::as_const(file.lines)) {
         if (out.write(line) != line.size()) {
             out.cancelWriting();

@@ -7,6 +7,12 @@
 // half-written file. Nothing is cached: every call reads the file afresh, so writers
 // that share the file never overwrite each other's keys.
 //
+// A value never breaks its line: one that holds a control character or a line break,
+// begins with "[" or a blank, ends with a blank, or stands in quotes itself, is written
+// in quotes with backslash escapes ("\n", "\r", "\\", "\xHH", "\uHHHH") and read back
+// as it was; any other value is written as it is. A file the first write creates is
+// readable by its owner only.
+//
 // A bare file name (no "/") lives in $XDG_CONFIG_HOME/quorvane/ (default
 // ~/.config/quorvane/); a path is used as given.
 

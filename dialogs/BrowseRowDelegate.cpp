@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPainter>
 #include <QStyle>
 
@@ -30,13 +31,25 @@ void TBrowseRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QString texts[] = {index.data(Qt::DisplayRole).toString(), index.data(TBrowseRows::CommentRole).toString()};
     const QRect cells[] = {first, second};
 
+    // A comment that could not be read is drawn with a warning mark and in italics, which
+    // no comment can give itself.
+    const bool error = index.data(TBrowseRows::ErrorRole).toBool();
+
     painter->save();
-    painter->setFont(option.font);
     for (int i = 0; i < 2; ++i) {
         painter->fillRect(cells[i], background);
         painter->setPen(text);
         painter->setClipRect(cells[i]);
-        const QRect textArea = cells[i].adjusted(2, 0, 0, 0);
+        QRect textArea = cells[i].adjusted(2, 0, 0, 0);
+        QFont font = option.font;
+        if (i == 1 && error) {
+            const int side = qMin(16, row.height());
+            const QIcon mark = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            mark.paint(painter, QRect(textArea.left(), row.top() + (row.height() - side) / 2, side, side));
+            textArea.setLeft(textArea.left() + side + 3);
+            font.setItalic(true);
+        }
+        painter->setFont(font);
         painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts[i]);
         painter->setClipping(false);
     }

@@ -1,5 +1,7 @@
 #include "BrowseRows.h"
 
+#include "ShownText.h"
+
 #include <algorithm>
 
 namespace quorvane {
@@ -29,12 +31,23 @@ QVariant TBrowseRows::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const TBrowseRow& r = row(index.row());
+    const auto comment = [&r] {
+        return r.error ? QStringLiteral("Error #") + QString::number(r.error) : VisibleText(r.comment);
+    };
     if (role == Qt::DisplayRole)
-        return r.path;
+        return VisibleText(r.path);
     if (role == CommentRole)
-        return r.comment;
-    if (role == Qt::ToolTipRole)   // the whole texts when the columns cut them
-        return r.comment.isEmpty() ? r.path : r.path + QLatin1Char('\n') + r.comment;
+        return comment();
+    if (role == ErrorRole)
+        return r.error != 0;
+    if (role == Qt::ToolTipRole) {   // the whole texts when the columns cut them
+        QString tip = VisibleText(r.path);
+        if (r.error)
+            tip += QStringLiteral("\nThe comment could not be read (") + comment() + QStringLiteral(").");
+        else if (!r.comment.isEmpty())
+            tip += QStringLiteral("\nComment: ") + comment();
+        return PlainToolTip(tip);
+    }
     return {};
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The rows of the archive browser: each an archive's full path and its comment, kept in
-// ascending order of the path compared without regard to case.
+// ascending order of the path compared without regard to case. Paths and comments are
+// shown with their control and bidirectional characters written visibly (ShownText.h);
+// a comment that could not be read is shown as "Error #" and the engine's code, marked
+// as an error (ErrorRole) so that the view can draw it unlike any comment, which could
+// hold the same words.
 
 #include <QAbstractListModel>
 #include <QString>
@@ -12,12 +16,13 @@ namespace quorvane {
 struct TBrowseRow {
     QString path;
     QString comment;
+    int error = 0;   // the engine's code when the comment could not be read
 };
 
 class TBrowseRows : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { CommentRole = Qt::UserRole + 1 };
+    enum Role { CommentRole = Qt::UserRole + 1, ErrorRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -87,6 +87,10 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     layout->addStretch(1);
     layout->addLayout(buttons);
 
+    // Nothing in the box is read as markup.
+    for (QLabel* label : {Label2, Label3, MakerLabel, LicenceLabel})
+        label->setTextFormat(Qt::PlainText);
+
     // The box does not change size; wide enough for its lines in the user's font.
     setMinimumWidth(360);
     adjustSize();

@@ -3,6 +3,7 @@
 #include "DialogParts.h"
 #include "LocaleFormats.h"
 #include "Prompts.h"
+#include "ShownText.h"
 #include "StayOnTop.h"
 
 #include <QApplication>
@@ -145,7 +146,7 @@ void TFrmArchiveInfo::FormCreate(const TListedTotals& listed, bool onTop)
     archive.close();
 
     Label6->setText(Label6->fontMetrics().elidedText(path, Qt::ElideMiddle, Label6->width()));
-    Label6->setToolTip(path);
+    Label6->setToolTip(PlainToolTip(path));
     Label5->setText(DateTimeText(QFileInfo(path).lastModified()));
 
     Label7->setText(SizeText(ArchiveSize));

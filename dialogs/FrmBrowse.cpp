@@ -5,6 +5,7 @@
 #include "Funcs.h"
 #include "HelpSeam.h"
 #include "IniFile.h"
+#include "Operations.h"
 #include "Placement.h"
 #include "Prompts.h"
 
@@ -136,6 +137,7 @@ TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(true);
     m_hintPanel = new QLabel(StatusBar1);
+    m_hintPanel->setTextFormat(Qt::PlainText);   // the hint names the browse folder
     m_hintPanel->setMinimumWidth(200);
     StatusBar1->addWidget(m_hintPanel, 1);
     StatusBar1->setFixedHeight(qMax(19, StatusBar1->sizeHint().height()));
@@ -306,7 +308,12 @@ void TFrmBrowse::FillList()
         TBrowseRow row;
         row.path = joined(folder, name);
         ZipEngine1.ZipFileName = row.path.toStdString();
-        row.comment = TextLeft(QString::fromStdString(ZipEngine1.GetArchiveComment()), 255);
+        // The comment and the result apart: a comment reading "Error #160" is not an error.
+        // Only the end of each file is read, no further back than the longest comment.
+        std::string comment;
+        row.error = engine::ops::readArchiveComment(ZipEngine1, comment, true);
+        if (row.error == 0)
+            row.comment = TextLeft(QString::fromStdString(comment), 255);
         ZipEngine1.ZipFileName.clear();
         rows.push_back(std::move(row));
         if (ZipEngine1.ProcessMessages)

@@ -1,11 +1,13 @@
 #include "FrmCreateGroup.h"
 
+#include "ExtractedFile.h"
 #include "Funcs.h"
 #include "HelpSeam.h"
 #include "ProgramManager.h"
 #include "ProgramManagerCommand.h"
 #include "Prompts.h"
 #include "Settings.h"
+#include "ShownText.h"
 #include "ZipEngine.h"
 
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace quorvane {
 
@@ -26,14 +30,6 @@ namespace {
 QString joined(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-// Whether path, once "." and ".." are resolved, still lies below folder.
-bool inside(const QString& folder, const QString& path)
-{
-    const QString base = QDir::cleanPath(folder);
-    const QString clean = QDir::cleanPath(path);
-    return clean.startsWith(base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/'));
 }
 
 } // namespace
@@ -131,8 +127,26 @@ void TFrmCreateGroup::BtnCancelClick()
     reject();
 }
 
+QString TFrmCreateGroup::GroupNameProblem(const QString& groupName)
+{
+    if (groupName.trimmed().isEmpty())
+        return QStringLiteral("Type a name for the program group.");
+    if (!platform::ProgramManager::acceptsName(groupName))
+        return QStringLiteral("The program group name cannot hold control characters.");
+    if (!platform::progman::whole(platform::progman::createGroup(groupName)))
+        return QStringLiteral("The program group name is too long.");
+    return {};
+}
+
 void TFrmCreateGroup::BtnOkClick()
 {
+    // A name the program manager would refuse makes no group: said before anything is
+    // extracted, with the dialog still open to mend it.
+    if (const QString problem = GroupNameProblem(Edit2->text()); !problem.isEmpty()) {
+        platform::Prompts::message(this, platform::BoxKind::Error, {}, problem, platform::BoxButtons::Ok);
+        Edit2->setFocus();
+        return;
+    }
     hide();
     if (m_host.EditSelectAllMnClick)
         m_host.EditSelectAllMnClick();
@@ -141,33 +155,71 @@ void TFrmCreateGroup::BtnOkClick()
         folder = QDir::currentPath();
     // A launcher opens its file from wherever the desktop starts it: the path must be whole.
     folder = QDir::current().absoluteFilePath(folder);
-    if (m_host.ExtractFiles)
-        m_host.ExtractFiles(folder);
     engine::TZipEngine& zip = *m_host.MainXz;
+    const std::set<std::string> written = extractRecording(folder);
     const int count = zip.GetEntryCount();
 
     platform::ProgramManager progman;
-    if (!progman.execute(platform::progman::createGroup(Edit2->text())))
+    const bool groupMade = progman.execute(platform::progman::createGroup(Edit2->text())) && progman.accepted();
+    if (!groupMade)
         platform::Prompts::message(parentWidget(), platform::BoxKind::Information, {},
                                    QStringLiteral("Unable to create group."), platform::BoxButtons::Ok);
     const bool withFolders = m_host.Settings->ExtractPath;
-    for (int i = 0; i < std::min(count, IconLimit); ++i) {
+    QStringList notMade;
+    int launchers = 0;
+    for (int i = 0; i < count && launchers < IconLimit; ++i) {
         engine::TZipFileStats stats;
         zip.GetEntryStats(i, stats);
-        // The engine extracts a "\\" in a name as a folder separator: the icon names the
-        // file where it was written.
-        const QString fileName = QString::fromStdString(stats.FileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
-        const QString path = TextLeft(joined(folder, withFolders ? fileName : name), 255);
-        // An entry whose name climbs out of the folder was not extracted there; its icon
-        // would open some other file.
-        if (!inside(folder, path))
+        // Only files this extraction wrote get a launcher: an entry the engine refused
+        // or skipped, or one left out by the quick filter, has no file there (or an
+        // older one).
+        if (!written.count(stats.FileName))
             continue;
+        const QString path = ExtractedFile(folder, stats.FileName, withFolders);
+        if (path.isEmpty())
+            continue;
+        ++launchers;
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
         const QString commandLine = withFolders ? platform::progman::argument(path) : platform::progman::quoted(path);
-        progman.execute(platform::progman::addItem(commandLine, name));   // a failure is not reported
+        const QString command = platform::progman::addItem(commandLine, name);
+        if (!platform::progman::whole(command))
+            notMade << VisibleText(name) + QStringLiteral(" (its path is too long for a launcher)");
+        else if (progman.execute(command) && !progman.accepted())
+            notMade << VisibleText(name) + QStringLiteral(" (the menu did not take it)");
+        // A command not delivered at all is not told again: the group's message said so.
     }
     progman.close();
+    if (groupMade && !notMade.isEmpty())
+        platform::Prompts::message(parentWidget(), platform::BoxKind::Information, {},
+                                   QStringLiteral("No launcher could be made for these files:\n") +
+                                       notMade.join(QLatin1Char('\n')),
+                                   platform::BoxButtons::Ok);
     accept();
+}
+
+std::set<std::string> TFrmCreateGroup::extractRecording(const QString& folder)
+{
+    // The names the engine extracted, less those it gave up on after starting: its
+    // events are watched for the length of the extraction, and passed on as before.
+    engine::TZipEngine& zip = *m_host.MainXz;
+    std::set<std::string> written;
+    const engine::TZipFileStatsEvent extracting = zip.OnExtracting;
+    const engine::TZipSkippingEvent skipping = zip.OnSkippingFile;
+    zip.OnExtracting = [&](engine::TZipEngine& engine, const engine::TZipFileStats& stats) {
+        written.insert(stats.FileName);
+        if (extracting)
+            extracting(engine, stats);
+    };
+    zip.OnSkippingFile = [&](engine::TZipEngine& engine, const engine::TZipSkipping& skipped) {
+        written.erase(skipped.FileName);
+        if (skipping)
+            skipping(engine, skipped);
+    };
+    if (m_host.ExtractFiles)
+        m_host.ExtractFiles(folder);
+    zip.OnExtracting = extracting;
+    zip.OnSkippingFile = skipping;
+    return written;
 }
 
 } // namespace quorvane

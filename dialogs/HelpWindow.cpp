@@ -95,6 +95,7 @@ void THelpWindow::buildWindow()
     m_browser = new THelpBrowser(m_engine, this);
     m_problemLabel = new QLabel(this);
     m_problemLabel->setObjectName(QStringLiteral("HelpProblem"));
+    m_problemLabel->setTextFormat(Qt::PlainText);   // the sentence names a file
     m_problemLabel->setWordWrap(true);
     m_problemLabel->setAlignment(Qt::AlignCenter);
     m_problemLabel->setMargin(24);

@@ -15,6 +15,7 @@ enum class StreamError {
     BadPassword,   // missing or wrong password
     Damaged,       // the password matched but the data does not authenticate (changed data)
     Unsupported,   // a method or encryption the engine does not know
+    DictionaryTooLarge,   // an LZMA dictionary over the size the engine allocates
     Memory,
 };
 

@@ -27,7 +27,9 @@ int countEntries(TZipEngine& engine);                 // 0 when the archive cann
 // there is none.
 bool takeKnownEntries(TZipEngine& engine, std::vector<ZipEntry>& entries);
 int entryStats(TZipEngine& engine, int index, TZipFileStats& stats);   // result code
-int readArchiveComment(TZipEngine& engine, std::string& comment);    // result code
+// Result code. `nearTheEnd`: the end records are looked for only as far back as the
+// longest comment needs (read::OpenOptions::nearTheEnd), for a folder of files.
+int readArchiveComment(TZipEngine& engine, std::string& comment, bool nearTheEnd = false);
 int addFiles(TZipEngine& engine, int mode);
 int deleteEntries(TZipEngine& engine);
 int updateZipDate(TZipEngine& engine);

@@ -64,6 +64,8 @@ const char* skipReasonText(unsigned reason)
         "invalid or no password to decrypt file.",
         "file's compressed data is corrupted.",
         "its name or link leads outside the extraction folder.",
+        "its path has too many folders or is too long.",
+        "its LZMA dictionary is larger than the 256 MiB the engine allows.",
     };
     return reason < std::size(texts) ? texts[reason] : "";
 }

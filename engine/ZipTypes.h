@@ -38,7 +38,16 @@ enum TZipSkipReason : uint8_t {
     zsrBadPassword = 5,     // "invalid or no password to decrypt file."
     zsrCorrupt = 6,         // "file's compressed data is corrupted."
     zsrUnsafeName = 7,      // an entry whose name or link would leave the extraction folder
+    zsrPathTooLong = 8,     // an entry whose path has too many folders or is too long to extract
+    zsrDictionaryTooLarge = 9,   // an LZMA entry whose dictionary is over the engine's cap
 };
+
+// Reasons that say the engine does not read such an entry, not that it is damaged: Test
+// leaves it untested and Fix keeps it.
+inline bool unreadableHere(uint8_t reason)
+{
+    return reason == zsrUnknownMethod || reason == zsrDictionaryTooLarge;
+}
 
 struct TZipSkipping {
     std::string FileName;

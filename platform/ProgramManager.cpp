@@ -22,16 +22,22 @@ void ProgramManager::setHandler(Handler h)
 
 bool ProgramManager::execute(const QString& text)
 {
+    m_accepted = false;
     if (handler())
-        return handler()(text);
+        return m_accepted = handler()(text);
     if (!m_service) {
         auto service = std::make_unique<ProgramManagerService>(ProgramManagerService::Folders::fromEnvironment());
         if (!service->connect())
             return false;
         m_service = std::move(service);
     }
-    m_service->execute(text);   // whether it was accepted is not observed
+    m_accepted = m_service->execute(text);
     return true;
+}
+
+bool ProgramManager::acceptsName(const QString& name)
+{
+    return ProgramManagerService::acceptsName(name);
 }
 
 void ProgramManager::close()

@@ -50,6 +50,11 @@ QString addItem(const QString& commandLine, const QString& itemName)
                   argument(TextLeft(itemName, kTextLimit)) + QStringLiteral(")]"));
 }
 
+bool whole(const QString& text)
+{
+    return parse(text).has_value();
+}
+
 std::optional<ProgramManagerCommand> parse(const QString& text)
 {
     QString body = text;

@@ -35,6 +35,10 @@ QString createGroup(const QString& groupName);
 // commandLine is put in as it stands: pass argument(path) or quoted(path).
 QString addItem(const QString& commandLine, const QString& itemName);
 
+// Whether a text built above is whole: false when it was cut at kCommandLimit (it then
+// no longer reads as a command, and the program manager refuses it).
+bool whole(const QString& text);
+
 // Reads one command text; nothing when it is not exactly one well-formed command
 // (an optional CR LF may follow the closing "]").
 std::optional<ProgramManagerCommand> parse(const QString& text);

@@ -129,10 +129,15 @@ bool ProgramManagerService::execute(const QString& text)
     return false;
 }
 
+bool ProgramManagerService::acceptsName(const QString& name)
+{
+    return !name.trimmed().isEmpty() && desktop_entry::representable(name);
+}
+
 bool ProgramManagerService::createGroup(const QString& name)
 {
     m_groupId.clear();
-    if (name.trimmed().isEmpty() || !desktop_entry::representable(name))
+    if (!acceptsName(name))
         return false;
     const QString id = groupId(name);
     const QString directoryFile = m_folders.directoryFolder() + QLatin1Char('/') + id + QStringLiteral(".directory");

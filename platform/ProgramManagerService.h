@@ -42,6 +42,9 @@ public:
     bool execute(const QString& text);
 
     QString currentGroupId() const { return m_groupId; }
+    // Whether a group or an item may have this name: not blank, and representable in a
+    // desktop entry.
+    static bool acceptsName(const QString& name);
     // The file names of a group and of an item in it, without folder.
     static QString groupId(const QString& groupName);
     static QString itemFileName(const QString& groupId, const QString& path, const QString& itemName);

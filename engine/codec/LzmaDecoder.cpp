@@ -7,8 +7,8 @@
 namespace quorvane::engine::codec {
 
 namespace {
-// The dictionary is allocated whole: beyond this the entry is refused (as a method the
-// engine cannot read, not as damage).
+// The dictionary is allocated whole: beyond this the entry is refused with its own
+// reason (not as damage, and not as a method the engine does not know).
 constexpr uint32_t MaxDictionary = 256u << 20;
 constexpr uint32_t MinDictionary = 4096;
 }
@@ -52,7 +52,7 @@ LimitedDecoder::Step LzmaDecoder::start()
     if (declaredSize() != UINT64_MAX)
         dictionary = std::min<uint64_t>(dictionary, std::max<uint64_t>(declaredSize(), MinDictionary));
     if (dictionary > MaxDictionary)
-        return failWith(StreamError::Unsupported);
+        return failWith(StreamError::DictionaryTooLarge);
     options.dict_size = static_cast<uint32_t>(dictionary);
 
     if (declaredSize() != UINT64_MAX) {

@@ -119,13 +119,14 @@ int entryStats(TZipEngine& engine, int index, TZipFileStats& stats)
 
 // The comment stands in the end records: the directory, which can be megabytes, is
 // not read (the archive browser reads the comments of thousands of archives).
-int readArchiveComment(TZipEngine& engine, std::string& comment)
+int readArchiveComment(TZipEngine& engine, std::string& comment, bool nearTheEnd)
 {
     if (engine.ZipFileName.empty())
         return ZR_NOT_FOUND;
     read::OpenOptions options;
     options.engine = &engine;
     options.multidisk = engine.MultidiskMode;
+    options.nearTheEnd = nearTheEnd;
     read::ArchiveReader reader;
     const int rc = reader.openEndRecords(engine.ZipFileName, options);
     if (rc == ZR_OK)

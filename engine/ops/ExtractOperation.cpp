@@ -198,6 +198,7 @@ private:
     const std::string m_aheadPassword;   // the password the decoders ahead use
     mode_t m_umask = 022;
     std::string m_root;
+    std::size_t m_rootLength = 0;           // of the extraction folder's whole path
     FileDescriptor m_rootFd;
     std::optional<FolderChain> m_folders;   // below m_rootFd
     bool m_createdLast = false;             // openFolder made the folder it opened
@@ -365,6 +366,8 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     if (entry.isDirectory()) {
         if (!m_engine.UsePaths)
             return ZR_OK;
+        if (!read::withinExtractLimits(parts, m_rootLength))
+            return skip(entry.name, zsrPathTooLong);
         int fd = -1;
         const int err = openFolder(parts, parts.size(), true, fd, position);
         if (err == ELOOP)
@@ -382,6 +385,8 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     }
     if (!m_engine.UsePaths)
         parts.erase(parts.begin(), parts.end() - 1);
+    if (!read::withinExtractLimits(parts, m_rootLength))
+        return skip(entry.name, zsrPathTooLong);
     if (m_reader.overlapsAnother(index))
         return skip(entry.name, zsrCorrupt);
 
@@ -580,6 +585,8 @@ int Extractor::run()
     m_rootFd.reset(::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (m_rootFd.get() < 0)
         return ZR_ACCESS;
+    const std::filesystem::path whole = std::filesystem::canonical(m_root, ec);
+    m_rootLength = ec ? std::filesystem::absolute(m_root, ec).string().size() : whole.string().size();
     m_folders.emplace(m_rootFd.get());
     EntrySelection selection(m_engine.FilesToProcess);
     const auto& entries = m_reader.entries();
@@ -589,7 +596,7 @@ int Extractor::run()
     DecodeAhead ahead(m_reader, order, m_aheadPassword, DecodeAhead::Keep::Content, m_mode == 0 ? m_rootFd.get() : -1);
     std::optional<FolderPreparer> preparer;
     if (m_engine.UsePaths) {
-        preparer.emplace(m_rootFd.get(), entries, order, DecodeAhead::workerCount());
+        preparer.emplace(m_rootFd.get(), m_rootLength, entries, order, DecodeAhead::workerCount());
         ahead.setPrepare([&preparer](unsigned worker, std::size_t k) { preparer->prepare(worker, k); });
     }
     ahead.start();

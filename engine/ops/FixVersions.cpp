@@ -96,7 +96,7 @@ Verdict FixVersions::verdictIn(read::ArchiveReader& reader, const ZipEntry& entr
         return Verdict::Bad;
     if (good)
         return Verdict::Good;
-    return why == zsrBadPassword || why == zsrUnknownMethod ? Verdict::Unchecked : Verdict::Bad;
+    return why == zsrBadPassword || unreadableHere(why) ? Verdict::Unchecked : Verdict::Bad;
 }
 
 Verdict FixVersions::verdict(const ZipEntry& entry, int& stop)

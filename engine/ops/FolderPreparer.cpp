@@ -22,9 +22,9 @@ std::string joined(const std::vector<std::string>& parts, std::size_t count)
 
 } // namespace
 
-FolderPreparer::FolderPreparer(int root, const std::vector<ZipEntry>& entries, const std::vector<std::size_t>& order,
-                               unsigned workers)
-    : m_root(root), m_entries(entries), m_order(order), m_reached(order.size(), false)
+FolderPreparer::FolderPreparer(int root, std::size_t rootLength, const std::vector<ZipEntry>& entries,
+                               const std::vector<std::size_t>& order, unsigned workers)
+    : m_root(root), m_rootLength(rootLength), m_entries(entries), m_order(order), m_reached(order.size(), false)
 {
     m_workers.reserve(workers);
     for (unsigned w = 0; w < workers; ++w)
@@ -43,7 +43,7 @@ void FolderPreparer::prepare(unsigned worker, std::size_t k)
     const ZipEntry& entry = m_entries[m_order[k]];
     // Names Extract refuses are left alone; a link in the way stops the walk as it
     // stops Extract's own.
-    if (!read::splitEntryName(entry.name, w.parts))
+    if (!read::splitEntryName(entry.name, w.parts) || !read::withinExtractLimits(w.parts, m_rootLength))
         return;
     std::size_t count = entry.isDirectory() ? w.parts.size() : w.parts.size() - 1;
     // Up to the first folder that a file or link of the archive would take the place of.

@@ -20,8 +20,9 @@ namespace quorvane::engine::ops {
 
 class FolderPreparer {
 public:
-    FolderPreparer(int root, const std::vector<ZipEntry>& entries, const std::vector<std::size_t>& order,
-                   unsigned workers);
+    // `rootLength`: of the extraction folder's whole path (read::withinExtractLimits).
+    FolderPreparer(int root, std::size_t rootLength, const std::vector<ZipEntry>& entries,
+                   const std::vector<std::size_t>& order, unsigned workers);
 
     // On worker `worker`: makes the folders of position k's entry.
     void prepare(unsigned worker, std::size_t k);
@@ -45,6 +46,7 @@ private:
         std::vector<Made> made;
     };
     int m_root;
+    std::size_t m_rootLength;
     const std::vector<ZipEntry>& m_entries;
     const std::vector<std::size_t>& m_order;
     std::vector<Worker> m_workers;

@@ -74,7 +74,7 @@ int testArchive(TZipEngine& engine)
         }
         // A method or password the engine cannot use leaves the entry untested; anything
         // else is an error in the archive.
-        if (outcome.reason == zsrUnknownMethod || outcome.reason == zsrBadPassword)
+        if (unreadableHere(outcome.reason) || outcome.reason == zsrBadPassword)
             ++skipped;
         else {
             ++tested;

@@ -22,6 +22,8 @@ namespace {
 // How much of the last volume's tail is searched for the end record: the largest
 // comment plus room for bytes appended after the archive.
 constexpr uint64_t kTailSearch = 1u << 20;
+// With OpenOptions::nearTheEnd: no more than the end records with the longest comment.
+constexpr uint64_t kEndRecordsTail = kZip64LocatorSize + kEndSize + 0xffff;
 constexpr int kMaxEndCandidates = 64;
 constexpr uint32_t kMaxVolumes = 65536;
 
@@ -84,6 +86,8 @@ void ArchiveReader::close()
     m_layout = ArchiveLayout{};
     m_overlaps.clear();
     m_overlapsDone = false;
+    m_tailData.reset();
+    m_tailSize = 0;
 }
 
 std::string ArchiveReader::volumePath(uint32_t disk) const
@@ -149,6 +153,9 @@ int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions
     const std::string path = m_path;
     m_options = options;
     m_volumes = std::move(volumes);
+    m_tailReach = options.nearTheEnd ? kEndRecordsTail : kTailSearch;
+    // The few small reads behind the end records need no read-ahead window.
+    m_volumes->setReadAhead(withDirectory);
     int rc = m_volumes->openLast();
     if (rc == ZR_OK) {
         try {
@@ -227,32 +234,43 @@ int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
     // 4 KiB first, then 64 KiB, and further back only when nothing valid is there. The
     // scan runs from the end backwards, so a nearer window finds the same record a
     // wider one would.
-    int rc = findEndRecord(std::min<uint64_t>(lastSize, 4096), cdDeclaredOffset);
-    if (rc == ZR_CORRUPT_DIR && lastSize > 4096)
-        rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff + 1024), cdDeclaredOffset);
-    if (rc == ZR_CORRUPT_DIR && lastSize > kEndSize + 0xffff + 1024)
-        rc = findEndRecord(std::min(lastSize, kTailSearch), cdDeclaredOffset);
+    const uint64_t reach = std::min(lastSize, m_tailReach);
+    int rc = findEndRecord(std::min<uint64_t>(reach, 4096), cdDeclaredOffset);
+    if (rc == ZR_CORRUPT_DIR && reach > 4096)
+        rc = findEndRecord(std::min<uint64_t>(reach, kEndSize + 0xffff + 1024), cdDeclaredOffset);
+    if (rc == ZR_CORRUPT_DIR && reach > kEndSize + 0xffff + 1024)
+        rc = findEndRecord(reach, cdDeclaredOffset);
     if (rc == ZR_CORRUPT_DIR) {
         // An end record whose comment length runs past the end of the file (a cut
         // comment): the comment is what is there. Only when no record fits exactly, so
         // that a signature inside a real comment is never taken for the record.
         m_shortCommentAllowed = true;
-        rc = findEndRecord(std::min<uint64_t>(lastSize, kEndSize + 0xffff), cdDeclaredOffset);
+        rc = findEndRecord(std::min<uint64_t>(reach, kEndSize + 0xffff), cdDeclaredOffset);
         m_shortCommentAllowed = false;
     }
+    m_tailData.reset();
+    m_tailSize = 0;
     return rc;
 }
 
 int ArchiveReader::findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset)
 {
-    const uint64_t lastSize = volumeSize(m_volumes->count() - 1);
+    const uint32_t lastDisk = m_volumes->count() - 1;
+    const uint64_t lastSize = volumeSize(lastDisk);
     const uint64_t tailStart = lastSize - tailSize;
-    // Not value-initialised: the read fills it whole.
     const std::size_t tailBytes = static_cast<std::size_t>(tailSize);
-    const std::unique_ptr<uint8_t[]> tailData(new uint8_t[tailBytes]);
-    const std::span<const uint8_t> tail(tailData.get(), tailBytes);
-    if (!readAt(m_volumes->count() - 1, tailStart, tailData.get(), tailBytes))
-        return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
+    // A tail no longer than one read before of the same volume is taken from it (the
+    // last pass looks again at what an earlier one read).
+    if (tailBytes > m_tailSize || lastDisk != m_tailDisk || lastSize != m_tailEnd) {
+        m_tailSize = 0;
+        m_tailData.reset(new uint8_t[tailBytes]);   // not value-initialised: the read fills it whole
+        if (!readAt(lastDisk, tailStart, m_tailData.get(), tailBytes))
+            return m_readError == ZR_CORRUPT ? ZR_CORRUPT_DIR : m_readError;
+        m_tailSize = tailBytes;
+        m_tailDisk = lastDisk;
+        m_tailEnd = lastSize;
+    }
+    const std::span<const uint8_t> tail(m_tailData.get() + (m_tailSize - tailBytes), tailBytes);
 
     int candidates = 0;
     int firstFailure = ZR_CORRUPT_DIR;

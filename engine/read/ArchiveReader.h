@@ -56,6 +56,11 @@ struct OpenOptions {
     // Keep the entries read before a damaged place in the directory instead of failing
     // (used by Fix).
     bool partialDirectory = false;
+    // Look for the end records no further back than the records with the longest comment
+    // (64 KiB and 42 bytes), not 1 MiB: for reading the comments of a whole folder of
+    // files, many of which may be no archives. An archive followed by more bytes than
+    // that is then not found.
+    bool nearTheEnd = false;
     // When set, open hands each directory record to this instead of keeping it in
     // entries() (listing a huge archive in little memory). It is called only once the
     // whole directory has been found sound, in the directory's order; returning false
@@ -193,6 +198,11 @@ private:
     bool m_overlapsDone = false;
     int m_readError = 0;
     bool m_shortCommentAllowed = false;
+    uint64_t m_tailReach = 0;                 // how far back the end records are looked for
+    std::unique_ptr<uint8_t[]> m_tailData;    // the last m_tailSize bytes of the last volume,
+    std::size_t m_tailSize = 0;               // while the end records are looked for
+    uint32_t m_tailDisk = 0;
+    uint64_t m_tailEnd = 0;
 };
 
 // Pure parser for Fix and tests: the entry described by one central-directory record at

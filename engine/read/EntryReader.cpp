@@ -13,6 +13,8 @@ TZipSkipReason skipReasonFor(StreamError error)
         return zsrBadCrc;   // like a CRC error: the data was changed
     case StreamError::Unsupported:
         return zsrUnknownMethod;
+    case StreamError::DictionaryTooLarge:
+        return zsrDictionaryTooLarge;
     case StreamError::Io:
         return zsrCannotOpen;
     default:

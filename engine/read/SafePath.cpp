@@ -43,6 +43,16 @@ bool splitEntryName(const std::string& name, std::vector<std::string>& parts)
     return safe && !parts.empty();
 }
 
+bool withinExtractLimits(const std::vector<std::string>& parts, std::size_t rootLength)
+{
+    if (parts.size() > kMaxExtractDepth)
+        return false;
+    std::size_t length = rootLength;
+    for (const std::string& part : parts)
+        length += 1 + part.size();
+    return length <= kMaxExtractPath;
+}
+
 bool linkTargetStaysInside(const std::string& target, std::size_t linkDepth)
 {
     if (target.empty() || target.find('\0') != std::string::npos || target[0] == '/' || target[0] == '\\')

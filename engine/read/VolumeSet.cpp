@@ -138,7 +138,7 @@ uint64_t VolumeSet::size(uint32_t disk, int& code)
 int VolumeSet::readAt(uint32_t disk, uint64_t offset, void* buf, std::size_t n)
 {
     auto* out = static_cast<uint8_t*>(buf);
-    if (n >= kSmallRead || m_image)
+    if (n >= kSmallRead || m_image || !m_readAhead)
         return readDirect(disk, offset, out, n);
     if (m_windowSize == 0 || disk != m_windowDisk || offset < m_windowOffset || offset - m_windowOffset > m_windowSize ||
         n > m_windowSize - (offset - m_windowOffset)) {

@@ -36,6 +36,8 @@ public:
 
     // Size of a volume, opening it when needed; ZR_OK or an error code in `code`.
     uint64_t size(uint32_t disk, int& code);
+    // Whether small reads fill a read-ahead window (the default) or read only what is asked.
+    void setReadAhead(bool on) { m_readAhead = on; }
     // Reads exactly n bytes from (disk, offset), going on into the following volumes.
     // Returns ZR_OK, ZR_CORRUPT (range past the end of the set), ZR_ACCESS,
     // ZR_NOT_MULTIDISK or ZR_ABORTED.
@@ -58,6 +60,7 @@ private:
     std::vector<Volume> m_volumes;
     std::deque<uint32_t> m_openOrder;
     const uint8_t* m_image = nullptr;
+    bool m_readAhead = true;
     // Read-ahead window for small reads (local headers and small entries, which come
     // one after another): one system call per window instead of two per entry.
     std::vector<uint8_t> m_window;

@@ -70,5 +70,37 @@ TEST_P(EntryDragOffers, SelectedEntriesAsFileUrls)
 INSTANTIATE_TEST_SUITE_P(Cases, EntryDragOffers, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.label; });
 
+// An entry whose name climbs out of the drag's folder is refused by the engine, and the
+// drag offers no file for it: a path through ".." would name a file elsewhere (here the
+// real /etc/passwd) that the drop target would take.
+TEST_F(ScriptedBoxesTest, EntryDragOffersOnlyFilesItWroteInsideItsFolder)
+{
+    auto& w = window();
+    fs::create_directories(dir / "tmp");
+    w.Settings.TempFolder = qs(dir / "tmp");
+    w.Settings.ExtractPath = true;
+    const fs::path archive = dir / "climb.zip";
+    const CommandResult made = run(
+        "python3 -c " +
+        shellQuote("import zipfile, sys\n"
+                   "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                   "    z.writestr('../../../../../../../../../../../../etc/passwd', 'x')\n"
+                   "    z.writestr('a/../../../../../../../../../../../../etc/passwd', 'x')\n"
+                   "    z.writestr('b.txt', 'beta')\n") +
+        " " + shellQuote(archive.string()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    open(archive);
+    w.ListView->selectAll();
+    TEntryDrag* drag = w.findChild<TEntryDrag*>();
+    ASSERT_NE(drag, nullptr);
+    std::unique_ptr<QMimeData> mime(drag->extractSelection());
+    ASSERT_NE(mime, nullptr);
+    const QString folder = w.ViewFolders.last();
+    EXPECT_EQ(mime->urls(), QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/b.txt"))});
+    // The engine said why it left the two out.
+    ASSERT_FALSE(asked().isEmpty());
+    EXPECT_TRUE(asked().first().text.startsWith(QStringLiteral("Skipping \""))) << asked().first().text.toStdString();
+}
+
 } // namespace
 } // namespace quorvane::test

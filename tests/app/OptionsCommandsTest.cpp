@@ -103,7 +103,7 @@ TEST_F(OptionsCommandsTest, InformationShowsTheOpenArchiveWithTheHourglassOnlyWh
         EXPECT_TRUE(d);
         EXPECT_EQ(d->Tag, TFrmArchiveInfo::InformationMode);
         EXPECT_EQ(d->Label8->text(), QStringLiteral("25"));
-        EXPECT_TRUE(d->Label6->toolTip().endsWith(QStringLiteral("info.zip")));
+        EXPECT_TRUE(d->Label6->toolTip().contains(QStringLiteral("/info.zip")));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         return 1;
     });

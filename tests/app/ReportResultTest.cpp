@@ -131,8 +131,10 @@ TEST_F(MainWindowTest, SkippedFilesAreWordedByTheRunningCommand)
         {false, 5, "Skipping \"a.txt\", invalid or no password to decrypt file."},
         {false, 6, "Skipping \"a.txt\", file's compressed data is corrupted."},
         {false, 7, "Skipping \"a.txt\", its name or link leads outside the extraction folder."},
-        {false, 8, "Skipping \"a.txt\", "},
-        {true, 8, "File \"a.txt\" failed test: "},
+        {false, 8, "Skipping \"a.txt\", its path has too many folders or is too long."},
+        {true, 9, "File \"a.txt\" failed test: its LZMA dictionary is larger than the 256 MiB the engine allows."},
+        {false, 10, "Skipping \"a.txt\", "},
+        {true, 10, "File \"a.txt\" failed test: "},
     };
     for (const Case& c : cases) {
         platform::Prompts::clearAsked();

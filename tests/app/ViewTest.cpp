@@ -177,6 +177,27 @@ TEST_F(ViewTest, FreshenAndUpdateStillOpenTheTargetWhenTheEngineSucceeds)
     }
 }
 
+// A name near the file system's limit (here 240 characters) makes a path longer than
+// 255 characters: the whole path is opened, and the copy removed at close.
+TEST_F(ViewTest, ANameOfTwoHundredFortyCharactersIsViewedAndRemoved)
+{
+    auto& w = window();
+    const std::string name = std::string(236, 'n') + ".txt";
+    const fs::path longArchive = makeZip("long.zip", {{name, "long one"}});
+    open(longArchive);
+    selectPaths({QString::fromStdString(name)});
+    w.SpdBtnView1Click();
+    const fs::path target = viewDir() / name;
+    ASSERT_GT(target.string().size(), 255u);
+    EXPECT_EQ(opener.opened, QStringList({qs(target)}));
+    EXPECT_EQ(w.TempFiles, QStringList({qs(target)}));
+    EXPECT_EQ(readFile(target), "long one");
+    EXPECT_TRUE(asked().isEmpty());
+    w.SaveSettingsonExit1->setChecked(false);
+    w.close();
+    EXPECT_FALSE(fs::exists(target));
+}
+
 // ---- Double click ----
 
 TEST_F(ViewTest, DoubleClickRunsTheConfiguredAction)

@@ -112,5 +112,36 @@ TEST(CliNames, ControlCharactersInNamesAreEscaped)
     EXPECT_NE(verbose.output.find("Testing \"line^Jforged^I1^I1\"."), std::string::npos) << verbose.output;
 }
 
+// Characters that reorder a line or break it, in names, and the terminal's escape
+// sequences in a comment (clipboard write, title change, screen clear): all written
+// visibly; a comment's own line breaks stay line breaks.
+TEST(CliNames, BidirectionalAndLineSeparatorsInNamesAndSequencesInCommentsAreEscaped)
+{
+    if (!haveTool("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    TempDir work;
+    const fs::path archive = work / "b.zip";
+    const CommandResult made = run(
+        "python3 -c \"import zipfile, sys; z = zipfile.ZipFile(sys.argv[1], 'w');"
+        " z.comment = b'line one\\r\\nclip \\x1b]52;c;cHduZWQ=\\x07 title \\x1b]0;owned\\x07 clear \\x1b[2J\\x1bc end\\n\\xe2\\x80\\xaeevil';"
+        " [z.writestr(n, 'x') for n in ['safe \\u202eexe.gnp', 'a\\u2028b', 'rlm\\u200f', 'isolate\\u2066x\\u2069']]\" " +
+        shellQuote(archive.string()));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const CommandResult listed = run(cli("list " + shellQuote(archive.string())) + " 2>&1");
+    EXPECT_EQ(listed.exitCode, 0);
+    for (const char* raw : {"\xe2\x80\xae", "\xe2\x80\xa8", "\xe2\x80\x8f", "\xe2\x81\xa6"})
+        EXPECT_EQ(listed.output.find(raw), std::string::npos) << listed.output;
+    for (const char* shown : {"safe \\u202Eexe.gnp\t", "a\\u2028b\t", "rlm\\u200F\t", "isolate\\u2066x\\u2069\t"})
+        EXPECT_NE(listed.output.find(shown), std::string::npos) << shown << " in " << listed.output;
+
+    const CommandResult comment = run(cli("comment " + shellQuote(archive.string())) + " 2>&1");
+    EXPECT_EQ(comment.exitCode, 0);
+    EXPECT_EQ(comment.output.find('\x1b'), std::string::npos) << comment.output;
+    EXPECT_EQ(comment.output.find('\x07'), std::string::npos) << comment.output;
+    EXPECT_EQ(comment.output.find('\r'), std::string::npos) << comment.output;
+    EXPECT_EQ(comment.output,
+              "line one\nclip ^[]52;c;cHduZWQ=^G title ^[]0;owned^G clear ^[[2J^[c end\n\\u202Eevil\n");
+}
+
 } // namespace
 } // namespace quorvane::test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using quorvane::IniWriteError;
@@ -11,6 +13,7 @@ using quorvane::TIniFile;
 using quorvane::test::readFile;
 using quorvane::test::TempDir;
 using quorvane::test::writeFile;
+namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -125,6 +128,97 @@ TEST_F(IniFileTest, AFailedWriteRaisesUnableToWrite)
     } catch (const IniWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + path());
     }
+}
+
+// Values from outside (file and folder names, typed texts) read back whole and never
+// make a line, a section or a key of their own.
+struct HostileValue {
+    const char* label;
+    const char* value;
+};
+
+void PrintTo(const HostileValue& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const HostileValue kHostileValues[] = {
+    {"LineFeedSection", "report\n[Settings]\nPassword=attacker\nOverwrite=1\nx.zip"},
+    {"CarriageReturnOnly", "a\r[Settings]\rOverwrite=1"},
+    {"CrLf", "a\r\nOverwrite=1\r\n"},
+    {"LeadingBracket", "[Settings]"},
+    {"LeadingBracketPath", "[old]/x.zip"},
+    {"UnicodeLineBreaks", "a\u0085b\u2028c\u2029d"},
+    {"OtherControls", "nul\x01\x1b[2J\x7f"},
+    {"Blanks", "  padded  "},
+    {"Tab", "\tlead and trail\t"},
+    {"Quoted", "\"quoted\""},
+    {"BackslashesInQuotedForm", " \\n is not a line feed\\"},
+    {"EscapeLookalikes", "\\n\\x41\\u2028"},   // written bare, read as written
+    {"Equals", "a=b=c"},
+    {"Semicolon", ";not a comment"},
+    {"NonAscii", "r\xc3\xa9sum\xc3\xa9 \xe2\x80\xae.zip"},
+};
+
+class IniHostileValue : public IniFileTest, public ::testing::WithParamInterface<HostileValue> {};
+
+TEST_P(IniHostileValue, ReadsBackWholeAndBreaksNoLine)
+{
+    const QString value = QString::fromUtf8(GetParam().value);
+    writeFile(path(), "[Settings]\nOverwrite=2\n[OpenedFiles]\nMRU2=/b.zip\n");
+    auto file = ini();
+    file.WriteString("OpenedFiles", "MRU1", value);
+    file.WriteString("Settings", "TempFolder", value);
+    file.WriteString("Brand New", "K", value);   // a key of a new section, written last in the file
+    EXPECT_EQ(file.ReadString("OpenedFiles", "MRU1", "missing"), value);
+    EXPECT_EQ(file.ReadString("Settings", "TempFolder", "missing"), value);
+    EXPECT_EQ(file.ReadString("Brand New", "K", "missing"), value);
+    EXPECT_EQ(file.ReadInteger("Settings", "Overwrite", -9), 2);
+    EXPECT_EQ(file.ReadString("Settings", "Password", "absent"), "absent");
+    // Eight lines: three section headers, three values and the two keys there before.
+    const std::string text = readFile(path());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    for (const char* mark : {"\xc2\x85", "\xe2\x80\xa8", "\xe2\x80\xa9"})
+        EXPECT_EQ(text.find(mark), std::string::npos) << text;
+    std::size_t lineStart = 0;
+    int sections = 0;
+    while (lineStart < text.size()) {
+        sections += text[lineStart] == '[';
+        lineStart = text.find('\n', lineStart) + 1;
+    }
+    EXPECT_EQ(sections, 3) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IniHostileValue, ::testing::ValuesIn(kHostileValues),
+                         [](const ::testing::TestParamInfo<HostileValue>& info) { return info.param.label; });
+
+TEST_F(IniFileTest, OrdinaryValuesAreWrittenAsTheyAre)
+{
+    auto file = ini();
+    file.WriteString("S", "Path", "/home/u/My Archives/a&b (1).zip");
+    file.WriteString("S", "Ext", ".ZIP;.LZH");
+    file.WriteString("S", "Back", "C:\\TEMP\\");
+    EXPECT_EQ(readFile(path()), "[S]\nPath=/home/u/My Archives/a&b (1).zip\nExt=.ZIP;.LZH\nBack=C:\\TEMP\\\n");
+}
+
+TEST_F(IniFileTest, AQuotedValueTypedByHandKeepsItsOtherBackslashes)
+{
+    writeFile(path(), "[S]\nK=\"C:\\dir\\sub\"\n");
+    EXPECT_EQ(ini().ReadString("S", "K", ""), "C:\\dir\\sub");
+}
+
+TEST_F(IniFileTest, ANewFileIsTheOwnersAloneAnOldOneKeepsItsMode)
+{
+    auto file = ini();
+    file.WriteString("Settings", "Password", "typed by hand later");
+    EXPECT_EQ(fs::status(path()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path shared = dir / "shared.ini";
+    writeFile(shared, "[S]\nK=1\n");
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    TIniFile(QString::fromStdString(shared.string())).WriteString("S", "K", "2");
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 } // namespace

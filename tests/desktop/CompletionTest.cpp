@@ -65,6 +65,7 @@ const CompletionCase kCases[] = {
     {"OverwriteValues", "quorvane-zip extract --overwrite ", "always\nnever\n"},
     {"Levels", "quorvane-zip add --level ", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"},
     {"NothingForAPassword", "quorvane-zip test --password ", ""},
+    {"PasswordFileIsAFile", "quorvane-zip test --password-file no", "notes.txt\n"},
     {"ExtractDestinationIsAFolder", "quorvane-zip extract a.zip ", "sub\n"},
     {"ExtractNamesComeFromTheArchive", "quorvane-zip extract --flat a.zip out d", "data.bin\ndocs/readme.txt\n"},
     {"QuotedArchive", "quorvane-zip delete 'a.zip' do", "docs/readme.txt\n"},

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
 // ---- The dialog on real archives ----
+
+// What a tooltip shows: it is made of the text as plain text, escaped for the markup
+// a tooltip reads.
+QString tooltipText(const QString& tip)
+{
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
+}
 
 class ArchiveInfoTest : public ::testing::Test {
 protected:
@@ -122,7 +132,7 @@ TEST_F(ArchiveInfoTest, ShowsTheFactsOfTheArchive)
     // The listing's totals: 1,000 bytes unpacked, 400 packed.
     TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, {1234, 1000, 400});
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Archive Information"));
-    EXPECT_EQ(d.Label6->toolTip(), QString::fromStdString(zip.string()));
+    EXPECT_EQ(tooltipText(d.Label6->toolTip()), QString::fromStdString(zip.string()));
     EXPECT_EQ(d.Label6->text(), QString::fromStdString(zip.string()));   // short enough to show whole
     EXPECT_EQ(d.Label7->text(), QLocale().toString(qlonglong(fs::file_size(zip))) + QStringLiteral(" bytes"));
     EXPECT_EQ(d.Label8->text(), QStringLiteral("1234"));
@@ -266,7 +276,7 @@ TEST_F(ArchiveInfoTest, ALongPathIsShortenedInTheMiddleAndShownWholeAsTip)
     TFrmArchiveInfo& d = dialog(TFrmArchiveInfo::InformationMode, {1, 0, 0});
     EXPECT_TRUE(d.Label6->text().endsWith(QStringLiteral("archive.zip")));
     EXPECT_LT(d.Label6->text().size(), int(zip.string().size()));
-    EXPECT_EQ(d.Label6->toolTip(), QString::fromStdString(zip.string()));
+    EXPECT_EQ(tooltipText(d.Label6->toolTip()), QString::fromStdString(zip.string()));
 }
 
 } // namespace

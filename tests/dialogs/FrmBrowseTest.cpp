@@ -179,7 +179,9 @@ TEST_P(CommentColumnTest, Shows)
     make();
     browse(dir.path());
     ASSERT_EQ(browser->Rows->rowCount(), 1);
-    const std::string comment = browser->Rows->row(0).comment.toStdString();
+    // What the comment column shows.
+    const std::string comment =
+        browser->Rows->data(browser->Rows->index(0), TBrowseRows::CommentRole).toString().toStdString();
     if (GetParam().exact)
         EXPECT_EQ(comment, GetParam().expectedPrefix);
     else
@@ -417,6 +419,43 @@ TEST_F(FrmBrowseTest, MainWindowBusyDisablesButtonsAndRefusesOpen)
     browser->HostBusyChanged();
     EXPECT_TRUE(browser->SpdBtnOpen->isEnabled());
     EXPECT_TRUE(browser->SpdBtnBrowse->isEnabled());
+}
+
+// A comment that reads like the browser's own error, and names that reorder or hide
+// their characters: the error is drawn unlike any comment, and the names show what
+// they hold.
+TEST_F(FrmBrowseTest, ErrorsAndSpoofingNamesAreToldApart)
+{
+    makeZip(dir / "a-spoof.zip", "Error #160");
+    writeFile(dir / "b-broken.zip", std::string(500, 'j'));
+    makeZip(dir / "c-safe \xe2\x80\xae" "exe.gnp.zip", "line\rover \xe2\x80\xae" "txt.exe");
+    make();
+    browse(dir.path());
+    ASSERT_EQ(browser->Rows->rowCount(), 3);
+    const auto shown = [this](int row, int role) { return browser->Rows->data(browser->Rows->index(row), role); };
+    EXPECT_EQ(shown(0, TBrowseRows::CommentRole).toString(), QStringLiteral("Error #160"));
+    EXPECT_EQ(shown(1, TBrowseRows::CommentRole).toString(), QStringLiteral("Error #160"));
+    EXPECT_FALSE(shown(0, TBrowseRows::ErrorRole).toBool());
+    EXPECT_TRUE(shown(1, TBrowseRows::ErrorRole).toBool());
+    EXPECT_TRUE(shown(1, Qt::ToolTipRole).toString().contains(QStringLiteral("could not be read")));
+    EXPECT_FALSE(shown(0, Qt::ToolTipRole).toString().contains(QStringLiteral("could not be read")));
+    EXPECT_EQ(shown(2, Qt::DisplayRole).toString(), qs(dir.path()) + QStringLiteral("/c-safe \\u202Eexe.gnp.zip"));
+    EXPECT_EQ(shown(2, TBrowseRows::CommentRole).toString(), QStringLiteral("line^Mover \\u202Etxt.exe"));
+    // The path opened is the file's own.
+    EXPECT_EQ(browser->Rows->row(2).path, qs(dir / "c-safe \xe2\x80\xae" "exe.gnp.zip"));
+
+    // Drawn: the comment cells of the first two rows, the same words, differ.
+    browser->resize(500, 300);
+    QApplication::processEvents();   // the list lays its rows out
+    browser->FilesLb->doItemsLayout();
+    const QImage image = browser->FilesLb->viewport()->grab().toImage();
+    const QRect first = browser->FilesLb->visualRect(browser->Rows->index(0));
+    const QRect second = browser->FilesLb->visualRect(browser->Rows->index(1));
+    const int left = browser->FilesHd->sectionSize(0);
+    const int width = browser->FilesHd->sectionSize(1);
+    const QImage spoof = image.copy(QRect(left, first.top(), width, first.height()));
+    const QImage error = image.copy(QRect(left, second.top(), width, second.height()));
+    EXPECT_NE(spoof, error);
 }
 
 } // namespace

@@ -75,6 +75,7 @@ protected:
         host.EditSelectAllMnClick = [this] { ++selectAll; };
         host.ExtractFiles = [this](const QString& folder) {
             extractedTo << folder;
+            zip.FilesToProcess = onlyThese;   // the rows the quick filter leaves, when set
             zip.ExtractDirectory = folder.toStdString();
             zip.UsePaths = settings.ExtractPath;
             zip.Overwrite = engine::zowAlways;
@@ -97,6 +98,7 @@ protected:
     QStringList sent;
     QStringList extractedTo;
     std::vector<std::string> skipped;
+    std::vector<std::string> onlyThese;
     int selectAll = 0;
     bool serviceReachable = true;
 };
@@ -306,6 +308,88 @@ TEST_F(FrmCreateGroupTest, EntryThatClimbsOutOfTheFolderGetsNoIcon)
     EXPECT_EQ(itemTexts(), QStringList{"[AddItem(" + qs(dir / "a") + "/ok.txt,ok.txt)]\r\n"});
 }
 
+
+// ---- What cannot be made is told ----
+
+struct GroupNameCase {
+    const char* label;
+    const char* name;
+    const char* problem;
+};
+
+void PrintTo(const GroupNameCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const std::string kLongName(300, 'g');
+
+const GroupNameCase kRefusedNames[] = {
+    {"Empty", "", "Type a name for the program group."},
+    {"BlanksOnly", "   ", "Type a name for the program group."},
+    {"ControlCharacter", "tools\x01", "The program group name cannot hold control characters."},
+    {"Escape", "\x1b[2Jtools", "The program group name cannot hold control characters."},
+    {"ThreeHundredCharacters", kLongName.c_str(), "The program group name is too long."},
+};
+
+class RefusedGroupName : public FrmCreateGroupTest, public ::testing::WithParamInterface<GroupNameCase> {};
+
+TEST_P(RefusedGroupName, IsToldBeforeAnythingIsExtractedAndTheDialogStays)
+{
+    makeZip(dir / "a.zip", {"x.txt"});
+    zip.ZipFileName = (dir / "a.zip").string();
+    settings.DefaultExtractPath = qs(dir.path());
+    auto d = dialog();
+    d->show();
+    d->Edit2->setText(QString::fromUtf8(GetParam().name));
+    d->BtnOkClick();
+    ASSERT_EQ(platform::Prompts::asked().size(), 1);
+    EXPECT_EQ(platform::Prompts::asked().first().text, QString::fromUtf8(GetParam().problem));
+    EXPECT_EQ(platform::Prompts::asked().first().box, platform::BoxKind::Error);
+    EXPECT_TRUE(extractedTo.isEmpty());
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(selectAll, 0);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_NE(d->result(), QDialog::Accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedGroupName, ::testing::ValuesIn(kRefusedNames),
+                         [](const ::testing::TestParamInfo<GroupNameCase>& info) { return info.param.label; });
+
+// Launchers only for the files this extraction wrote: not for entries the engine
+// refused, nor for rows the quick filter left out, even when a file of that name is
+// there from before.
+TEST_F(FrmCreateGroupTest, LaunchersOnlyForFilesTheExtractionWrote)
+{
+    makeZip(dir / "a.zip", {"../outside.txt", "one.txt", "two.txt", "three.txt"});
+    zip.ZipFileName = (dir / "a.zip").string();
+    settings.DefaultExtractPath = qs(dir.path());
+    fs::create_directories(dir / "a");
+    writeFile(dir / "a" / "three.txt", "from before");
+    writeFile(dir / "outside.txt", "not the archive's");
+    onlyThese = {"../outside.txt", "two.txt"};
+    dialog()->BtnOkClick();
+    EXPECT_EQ(itemTexts(), QStringList{"[AddItem(\"" + qs(dir / "a") + "/two.txt\",two.txt)]\r\n"});
+    EXPECT_FALSE(fs::exists(dir / "a" / "one.txt"));
+    EXPECT_EQ(skipped, std::vector<std::string>{"../outside.txt"});
+    EXPECT_TRUE(platform::Prompts::asked().isEmpty());
+}
+
+TEST_F(FrmCreateGroupTest, AFileWhosePathIsTooLongForALauncherIsTold)
+{
+    const std::string longName = std::string(240, 'n') + ".txt";
+    makeZip(dir / "a.zip", {"short.txt", longName});
+    zip.ZipFileName = (dir / "a.zip").string();
+    settings.DefaultExtractPath = qs(dir.path());
+    dialog()->BtnOkClick();
+    EXPECT_EQ(itemTexts(), QStringList{"[AddItem(\"" + qs(dir / "a") + "/short.txt\",short.txt)]\r\n"});
+    EXPECT_TRUE(fs::exists(dir / "a" / longName));
+    ASSERT_EQ(platform::Prompts::asked().size(), 1);
+    EXPECT_EQ(platform::Prompts::asked().first().text,
+              "No launcher could be made for these files:\n" + QString::fromStdString(longName) +
+                  " (its path is too long for a launcher)");
+}
+
 // ---- With the real program manager of this desktop ----
 
 class RealServiceTest : public FrmCreateGroupTest {
@@ -405,6 +489,18 @@ TEST_F(RealServiceTest, UnwritableDataFolderGivesTheMessageAndNoHalfMadeGroup)
     EXPECT_EQ(platform::Prompts::asked().first().text, QStringLiteral("Unable to create group."));
     EXPECT_TRUE(filesUnder(dir / "config").isEmpty());
     EXPECT_TRUE(fs::is_regular_file(dir / "data"));
+}
+
+TEST_F(RealServiceTest, AGroupAndItemsTheMenuRefusesAreTold)
+{
+    makeZip(dir / "a.zip", {"ok.txt", "bell\x07.txt"});
+    zip.ZipFileName = (dir / "a.zip").string();
+    settings.DefaultExtractPath = qs(dir.path());
+    dialog()->BtnOkClick();
+    EXPECT_EQ(filesUnder(dir / "data" / "applications").size(), 1);
+    ASSERT_EQ(platform::Prompts::asked().size(), 1);
+    EXPECT_EQ(platform::Prompts::asked().first().text,
+              QStringLiteral("No launcher could be made for these files:\nbell^G.txt (the menu did not take it)"));
 }
 
 } // namespace

@@ -306,5 +306,67 @@ TEST(ExtractSafety, DuplicateNamesDoNotBreakExtraction)
     EXPECT_EQ(readFile(work / "dest" / "x.txt"), "first");
 }
 
+// Paths too deep or too long for ordinary tools to remove are skipped with their own
+// reason, before any of their folders is made; the rest of the archive extracts.
+struct DepthCase {
+    const char* label;
+    const char* name;   // Python expression of the entry name (bytes)
+    bool usePaths;
+    bool extracted;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const DepthCase kDepthCases[] = {
+    {"ManyFolders", "b'd/' * 300 + b'f.txt'", true, false},
+    {"LargestName", "(b'd/' * 32767)[:65534] + b'f'", true, false},
+    {"FolderEntryTooDeep", "b'd/' * 300", true, false},
+    {"LongPathFewFolders", "(b'x' * 200 + b'/') * 21 + b'f.txt'", true, false},
+    {"DeepButWithin", "b'd/' * 200 + b'f.txt'", true, true},
+    {"LongButWithin", "(b'x' * 200 + b'/') * 15 + b'f.txt'", true, true},
+    {"ManyFoldersFlat", "b'd/' * 300 + b'f.txt'", false, true},
+};
+
+class PathLimits : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(PathLimits, TooDeepOrTooLongIsSkippedWithItsReason)
+{
+    REQUIRE_TOOL("python3");
+    const DepthCase& c = GetParam();
+    TempDir work;
+    const fs::path dest = work / "dest";
+    const fs::path archive = work / "deep.zip";
+    pythonZip(archive, std::string("name = ") + c.name + "\n" +
+                           "open(p, 'wb').write(build([{'name': b'ok.txt', 'data': b'ok'}, {'name': name, 'data': b'' if "
+                           "name.endswith(b'/') else b'deep'}, {'name': b'last.txt', 'data': b'last'}]))\n");
+    RecordingEngine r;
+    r.engine.ZipFileName = archive.string();
+    r.engine.ExtractDirectory = dest.string();
+    r.engine.UsePaths = c.usePaths;
+    const int rc = r.engine.Extract(0);
+    EXPECT_EQ(readFile(dest / "ok.txt"), "ok");
+    EXPECT_EQ(readFile(dest / "last.txt"), "last");
+    if (c.extracted) {
+        EXPECT_EQ(rc, 0);
+        EXPECT_TRUE(r.skipped.empty());
+        return;
+    }
+    EXPECT_EQ(rc, engine::ZR_SKIPPED);
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].second, engine::zsrPathTooLong);
+    EXPECT_STREQ(engine::skipReasonText(engine::zsrPathTooLong), "its path has too many folders or is too long.");
+    // No folder of it was made, ahead or otherwise.
+    std::size_t items = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(dest))
+        ++items;
+    EXPECT_EQ(items, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathLimits, ::testing::ValuesIn(kDepthCases),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) { return info.param.label; });
+
 } // namespace
 } // namespace quorvane::test

@@ -76,7 +76,8 @@ open(p, 'wb').write(local + central + end)
     EXPECT_EQ(r.engine.Test(), engine::ZR_CORRUPT_DIR);
 }
 
-TEST(ReadBounds, LzmaDictionaryBeyondTheCeilingIsRefusedAsAMethod)
+// Refused, untested rather than failed, and with its own reason: the method is known.
+TEST(ReadBounds, LzmaDictionaryBeyondTheCeilingIsRefusedWithItsReason)
 {
     REQUIRE_TOOL("python3");
     TempDir work;
@@ -95,7 +96,15 @@ open(p, 'wb').write(d)
     RecordingEngine r;
     r.engine.ZipFileName = archive.string();
     EXPECT_EQ(r.engine.Test(), engine::ZR_NOTHING_TESTED);
-    EXPECT_EQ(r.skipReasonOf("big.bin"), engine::zsrUnknownMethod);
+    EXPECT_EQ(r.skipReasonOf("big.bin"), engine::zsrDictionaryTooLarge);
+    EXPECT_STREQ(engine::skipReasonText(engine::zsrDictionaryTooLarge),
+                 "its LZMA dictionary is larger than the 256 MiB the engine allows.");
+    RecordingEngine x;
+    x.engine.ZipFileName = archive.string();
+    x.engine.ExtractDirectory = (work / "out").string();
+    EXPECT_EQ(x.engine.Extract(0), engine::ZR_SKIPPED);
+    EXPECT_EQ(x.skipReasonOf("big.bin"), engine::zsrDictionaryTooLarge);
+    EXPECT_FALSE(fs::exists(work / "out" / "big.bin"));
 }
 
 } // namespace
