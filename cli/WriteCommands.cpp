@@ -98,6 +98,7 @@ int deleteCommand(const Args& args)
     int exitCode = 0;
     if (!prepare(engine, parsed, 2, exitCode))
         return exitCode;
+    reportSkippedEntries(engine);   // a name that matches no entry
     engine.FilesToProcess.assign(parsed.positional.begin() + 1, parsed.positional.end());
     return finish(engine.Delete(), "deleting");
 }
