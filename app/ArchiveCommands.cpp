@@ -109,6 +109,7 @@ void TMainFormFm::FileNewMnClick()
     Settings.LastDirectory = TextLeft(DirectoryPart(path), kTextField);
     if (QFileInfo::exists(path))
         QFile::remove(path);   // the user chose to start this archive afresh
+    ForgetArchiveViews();
     MainXz.ZipFileName = path.toStdString();
     AddToRecentList(path);
     SetCaptionFor(path);
@@ -139,6 +140,7 @@ void TMainFormFm::FileOpenMnClick()
         return;
     Settings.LastDirectory = TextLeft(DirectoryPart(path), kTextField);
     AddToRecentList(path);
+    ForgetArchiveViews();
     MainXz.ZipFileName = path.toStdString();
     SetCaptionFor(path);
     RefreshListing();
@@ -147,6 +149,7 @@ void TMainFormFm::FileOpenMnClick()
 
 void TMainFormFm::FileCloseMnClick()
 {
+    ForgetArchiveViews();
     MainXz.ZipFileName.clear();
     SetCaptionFor({});
     ClearListing();

@@ -7,7 +7,9 @@ namespace quorvane {
 TStatusBar::TStatusBar(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("StatusBar1"));
-    setFixedHeight(19);
+    // 19 pixels at the 8-point font the arrangement was made for; a larger font needs
+    // more to show its text whole.
+    setFixedHeight(qMax(19, fontMetrics().height() + 6));
     for (QLabel*& panel : m_panels) {
         panel = new QLabel(this);
         panel->setFrameShape(QFrame::Panel);
@@ -17,6 +19,13 @@ TStatusBar::TStatusBar(QWidget* parent) : QFrame(parent)
     }
     m_panels[0]->setObjectName(QStringLiteral("StatusPanel0"));
     m_panels[1]->setObjectName(QStringLiteral("StatusPanel1"));
+    m_overallPanel = new QLabel(this);
+    m_overallPanel->setObjectName(QStringLiteral("StatusPanelOverall"));
+    m_overallPanel->setFrameShape(QFrame::Panel);
+    m_overallPanel->setFrameShadow(QFrame::Sunken);
+    m_overallPanel->setTextFormat(Qt::PlainText);
+    m_overallPanel->setIndent(2);
+    m_overallPanel->hide();
     layoutPanels();
 }
 
@@ -42,6 +51,14 @@ int TStatusBar::panelWidth(int index) const
     return (index == 0 || index == 1) ? m_widths[index] : 0;
 }
 
+void TStatusBar::setOverallText(const QString& text, const QString& widthText)
+{
+    m_overall = text;
+    const QString sizing = widthText.isEmpty() ? text : widthText;
+    m_overallWidth = text.isEmpty() ? 0 : m_overallPanel->fontMetrics().horizontalAdvance(sizing) + 14;
+    layoutPanels();
+}
+
 void TStatusBar::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
@@ -50,8 +67,18 @@ void TStatusBar::resizeEvent(QResizeEvent* e)
 
 void TStatusBar::layoutPanels()
 {
-    m_panels[0]->setGeometry(0, 2, m_widths[0] - 2, height() - 2);
+    // The overall panel takes at most three fifths of the first panel's room.
+    const int overall = m_overall.isEmpty() ? 0 : qMin(m_overallWidth, m_widths[0] * 3 / 5);
+    m_panels[0]->setGeometry(0, 2, m_widths[0] - overall - 2, height() - 2);
     m_panels[1]->setGeometry(m_widths[0], 2, m_widths[1] - 2, height() - 2);
+    m_overallPanel->setVisible(overall > 0);
+    if (overall > 0) {
+        m_overallPanel->setGeometry(m_widths[0] - overall, 2, overall - 2, height() - 2);
+        const int room = m_overallPanel->contentsRect().width() - 2 * m_overallPanel->indent();
+        const QString shown = m_overallPanel->fontMetrics().elidedText(m_overall, Qt::ElideMiddle, room);
+        m_overallPanel->setText(shown);
+        m_overallPanel->setToolTip(shown == m_overall ? QString() : m_overall);
+    }
 }
 
 } // namespace quorvane

@@ -29,8 +29,8 @@ QVariant TBrowseRows::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const TBrowseRow& r = row(index.row());
-    if (role == Qt::DisplayRole)
-        return r.path;
+    if (role == Qt::DisplayRole)   // the file name; the folder is the window's and in the tooltip
+        return r.path.mid(r.path.lastIndexOf(QLatin1Char('/')) + 1);
     if (role == CommentRole)
         return r.comment;
     if (role == Qt::ToolTipRole)   // the whole texts when the columns cut them

@@ -138,12 +138,14 @@ TEST_F(MainWindowTest, SummaryUsesTheNumberForm)
     EXPECT_EQ(TMainFormFm::NumberForm(-1234), QStringLiteral("-1,234"));
 }
 
-TEST_F(MainWindowTest, AbortIsOfferedOnlyWhileBusyWithATemporaryFile)
+// Every write keeps the old or the new archive wherever it stops, and reading changes
+// nothing: Abort is offered during every operation, with a temporary file or without.
+TEST_F(MainWindowTest, AbortIsOfferedWhileAnyOperationRuns)
 {
     struct Case {
         bool busy, useTempFile, enabled;
     };
-    for (const Case c : {Case{false, false, false}, Case{false, true, false}, Case{true, false, false},
+    for (const Case c : {Case{false, false, false}, Case{false, true, false}, Case{true, false, true},
                          Case{true, true, true}}) {
         TMainFormFm& w = open();
         w.MainXz.UseTempFile = c.useTempFile;

@@ -138,13 +138,20 @@ TEST_F(FrmBrowseTest, StartsEmptyWithItsTextsAndOpenDisabled)
     EXPECT_TRUE(b.SpdBtnBrowse->isEnabled());
     EXPECT_EQ(b.SpdBtnBrowse->statusTip(), QStringLiteral("Select Archive Directory to Browse"));
     EXPECT_EQ(b.SpdBtnOpen->statusTip(), QStringLiteral("Open the Selected Archive "));
-    EXPECT_EQ(b.SpdBtnBrowse->focusPolicy(), Qt::NoFocus);
+    // Reached from the keyboard: Tab stops at the buttons, and each has a key of its own.
+    EXPECT_EQ(b.SpdBtnBrowse->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(b.SpdBtnBrowse->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+    EXPECT_EQ(b.SpdBtnOpen->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
     EXPECT_FALSE(b.SpdBtnBrowse->icon().pixmap(32).isNull());   // the pictures are there
     EXPECT_FALSE(b.SpdBtnOpen->icon().pixmap(32).isNull());
     EXPECT_EQ(b.FilesHd->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Archive Name"));
     EXPECT_EQ(b.FilesHd->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Archive Comment"));
-    EXPECT_EQ(b.FilesHd->sectionSize(0), 150);
-    EXPECT_EQ(b.FilesHd->sectionSize(1), 300);
+    // The designed widths, for an 8-point font, grow with the font; the comment column
+    // takes what the window has left.
+    const double scale = qMax(1.0, b.fontMetrics().height() / 13.0);
+    EXPECT_EQ(b.FilesHd->sectionSize(0), int(150 * scale));
+    EXPECT_GE(b.FilesHd->sectionSize(1), int(300 * scale));
+    EXPECT_TRUE(b.FilesHd->stretchLastSection());
     EXPECT_FALSE(b.FilesHd->sectionsClickable());
     EXPECT_EQ(b.FilesLb->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
@@ -310,12 +317,16 @@ TEST_F(FrmBrowseTest, DraggingTheHeaderBorderMovesTheCommentColumnAtOnce)
         const QImage image = browser->FilesLb->viewport()->grab().toImage();
         return QColor(image.pixel(x, 3));
     };
-    // The selection covers the two cells only.
-    EXPECT_EQ(colourAt(150 + 300 - 3), highlight);
-    EXPECT_NE(colourAt(150 + 300 + 20), highlight);
-    browser->FilesHd->resizeSection(0, 60);
-    EXPECT_EQ(colourAt(60 + 300 - 3), highlight);
-    EXPECT_NE(colourAt(60 + 300 + 20), highlight);
+    // The selection covers the two cells, and the comment column reaches the window's edge.
+    QHeaderView* header = browser->FilesHd;
+    EXPECT_EQ(header->length(), header->width());
+    EXPECT_EQ(colourAt(header->sectionSize(0) + 3), highlight);
+    EXPECT_EQ(colourAt(header->length() - 3), highlight);
+    header->resizeSection(0, 60);
+    EXPECT_EQ(header->sectionPosition(1), 60);
+    EXPECT_EQ(header->length(), header->width());
+    EXPECT_EQ(colourAt(60 + 3), highlight);
+    EXPECT_EQ(colourAt(header->length() - 3), highlight);
 }
 
 TEST_F(FrmBrowseTest, StatusBarShowsTheHint)
