@@ -84,10 +84,16 @@ void TMainFormFm::LoadSettings()
 
     // The default widths are for an 8-point font at 96 dpi: a first start scales them to
     // the desktop's font, so that a date or a size of a gigabyte is not cut off.
+    // The designed Size and Packed widths cut off a size of a gigabyte even in the font they
+    // were made for: those two are made wide enough for one.
     const double scale = ColumnScale(ListView->fontMetrics());
-    for (int c = 0; c < lcColumnCount; ++c)
-        ListView->horizontalHeader()->resizeSection(
-            c, ini.ReadInteger(kColumns, QString::fromLatin1(kColumnKeys[c]), int(kColumnDefaults[c] * scale + 0.5)));
+    const int gigabyte = ListView->fontMetrics().horizontalAdvance(NumberForm(1073741824)) + 14;
+    for (int c = 0; c < lcColumnCount; ++c) {
+        int width = int(kColumnDefaults[c] * scale + 0.5);
+        if (c == lcSize || c == lcPacked)
+            width = qMax(width, gigabyte);
+        ListView->horizontalHeader()->resizeSection(c, ini.ReadInteger(kColumns, QString::fromLatin1(kColumnKeys[c]), width));
+    }
 
     for (int n = 4; n >= 1; --n) {
         const QString path = TextLeft(ini.ReadString(kOpenedFiles, QStringLiteral("MRU%1").arg(n), {}), 255);

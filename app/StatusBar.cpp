@@ -32,6 +32,8 @@ TStatusBar::TStatusBar(QWidget* parent) : QFrame(parent)
 void TStatusBar::setPanelText(const QString& text)
 {
     m_panels[0]->setText(text);
+    if (m_overallYields && !m_overall.isEmpty())
+        layoutPanels();
 }
 
 QString TStatusBar::panelText() const
@@ -54,6 +56,7 @@ int TStatusBar::panelWidth(int index) const
 void TStatusBar::setOverallText(const QString& text, const QString& widthText)
 {
     m_overall = text;
+    m_overallYields = widthText.isEmpty();
     const QString sizing = widthText.isEmpty() ? text : widthText;
     m_overallWidth = text.isEmpty() ? 0 : m_overallPanel->fontMetrics().horizontalAdvance(sizing) + 14;
     layoutPanels();
@@ -67,8 +70,13 @@ void TStatusBar::resizeEvent(QResizeEvent* e)
 
 void TStatusBar::layoutPanels()
 {
-    // The overall panel takes at most three fifths of the first panel's room.
-    const int overall = m_overall.isEmpty() ? 0 : qMin(m_overallWidth, m_widths[0] * 3 / 5);
+    // The overall panel takes at most three fifths of the first panel's room; a line on
+    // what was done leaves the status text (the summary) what it needs.
+    int overall = m_overall.isEmpty() ? 0 : qMin(m_overallWidth, m_widths[0] * 3 / 5);
+    if (overall > 0 && m_overallYields) {
+        const int status = m_panels[0]->fontMetrics().horizontalAdvance(m_panels[0]->text()) + 16;
+        overall = qMin(overall, qMax(m_widths[0] * 2 / 5, m_widths[0] - status));
+    }
     m_panels[0]->setGeometry(0, 2, m_widths[0] - overall - 2, height() - 2);
     m_panels[1]->setGeometry(m_widths[0], 2, m_widths[1] - 2, height() - 2);
     m_overallPanel->setVisible(overall > 0);

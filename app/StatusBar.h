@@ -25,8 +25,10 @@ public:
 
     // The overall panel's text (empty: the panel is not shown). `widthText` sizes the
     // panel (the widest text it will show while the operation runs), so that it does not
-    // move with every count; empty sizes it to `text`. A text too long for the room is
-    // shortened in the middle, and shown whole as the panel's tooltip.
+    // move with every count; empty sizes it to `text`, and the panel then gives the first
+    // panel's text the room it needs (down to two fifths of the first panel's width). A
+    // text too long for its room is shortened in the middle, and shown whole as the
+    // panel's tooltip.
     void setOverallText(const QString& text, const QString& widthText = {});
     QString overallText() const { return m_overall; }
     QLabel* overallPanel() const { return m_overallPanel; }
@@ -42,6 +44,7 @@ private:
     QLabel* m_overallPanel;
     QString m_overall;
     int m_overallWidth = 0;   // wanted width, before the room decides
+    bool m_overallYields = false;   // gives the first panel's text its room
 };
 
 } // namespace quorvane

@@ -76,8 +76,20 @@ void KeepOnScreen(QWidget* window)
     const QRect area = screen->availableGeometry();
     const QRect inner = window->geometry();
     const QRect fit = fitted(inner, frameOf(window), area, window->minimumSize());
-    if (fit != inner)
-        place(window, fit);
+    if (fit == inner)
+        return;
+    // A window that nothing has placed yet is placed by the window manager: only its
+    // size is made to fit.
+    if (!window->testAttribute(Qt::WA_Moved) && !window->isVisible()) {
+        window->resize(fit.size());
+        return;
+    }
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        if (fit.size() != inner.size())
+            window->resize(fit.size());
+        return;
+    }
+    place(window, fit);
 }
 
 } // namespace quorvane

@@ -12,6 +12,8 @@ namespace quorvane {
 void CentreOver(QWidget* window, const QWidget* over);
 // Moves `window` so that it lies on the screen it is on (or over its parent's screen
 // before it is shown), shrinking it first when it is larger than the screen's free area.
+// A window that nothing has placed yet (no stored placement, no move) is only shrunk:
+// the window manager places it.
 void KeepOnScreen(QWidget* window);
 
 } // namespace quorvane

@@ -34,8 +34,13 @@ TEST_F(MainWindowTest, FirstRunUsesTheDefaults)
     const double scale = TMainFormFm::ColumnScale(w.ListView->fontMetrics());
     EXPECT_GE(scale, 1.0);
     const int widths[] = {90, 70, 70, 60, 60, 38, 90};
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(w.ListView->horizontalHeader()->sectionSize(c), int(widths[c] * scale + 0.5)) << c;
+    const QFontMetrics font = w.ListView->fontMetrics();
+    for (int c = 0; c < 6; ++c) {
+        int width = int(widths[c] * scale + 0.5);
+        if (c == lcSize || c == lcPacked)   // wide enough for a gigabyte
+            width = qMax(width, font.horizontalAdvance(TMainFormFm::NumberForm(1073741824)) + 14);
+        EXPECT_EQ(w.ListView->horizontalHeader()->sectionSize(c), width) << c;
+    }
     EXPECT_GE(w.ListView->horizontalHeader()->sectionSize(6), int(widths[6] * scale + 0.5));   // Path fills the rest
     EXPECT_TRUE(w.SortbyName->isChecked());
     const TSettings& s = w.Settings;
@@ -165,12 +170,10 @@ TEST_F(MainWindowTest, SaveWritesEveryKeyInOrder)
         ASSERT_NE(found, std::string::npos) << key << " after position " << at << " in\n" << ini;
         at = found;
     }
-    const double scale = TMainFormFm::ColumnScale(w.ListView->fontMetrics());
     std::string columns = "[Columns]\n";
-    const std::pair<const char*, int> defaults[] = {{"Name", 90}, {"Date", 70}, {"Time", 70}, {"Size", 60},
-                                                    {"Packed", 60}, {"Ratio", 38}};
-    for (const auto& [key, width] : defaults)
-        columns += std::string(key) + "=" + std::to_string(int(width * scale + 0.5)) + "\n";
+    const char* const keys[] = {"Name", "Date", "Time", "Size", "Packed", "Ratio"};
+    for (int c = 0; c < 6; ++c)
+        columns += std::string(keys[c]) + "=" + std::to_string(w.ListView->horizontalHeader()->sectionSize(c)) + "\n";
     EXPECT_NE(ini.find(columns + "Path=123\n"), std::string::npos) << ini;
 }
 
