@@ -329,6 +329,60 @@ TEST_F(FrmBrowseTest, DraggingTheHeaderBorderMovesTheCommentColumnAtOnce)
     EXPECT_EQ(colourAt(header->length() - 3), highlight);
 }
 
+// The first column shows each archive's file name (all rows share the folder, which the
+// tooltip and the list's hint give), the comment column follows the window's width, the
+// buttons are reached from the keyboard, and a first window opens over the main window.
+TEST_F(FrmBrowseTest, NamesFitTheColumnAndTheKeyboardReachesTheButtons)
+{
+    makeZip(dir / "Backups-2024.zip", "the yearly backup");
+    make();
+    browse(dir.path());
+    ASSERT_EQ(browser->Rows->rowCount(), 1);
+    const QModelIndex row = browser->Rows->index(0);
+    EXPECT_EQ(row.data(Qt::DisplayRole).toString(), QStringLiteral("Backups-2024.zip"));
+    EXPECT_TRUE(row.data(Qt::ToolTipRole).toString().startsWith(qs(dir / "Backups-2024.zip")));
+    EXPECT_EQ(browser->Rows->row(0).path, qs(dir / "Backups-2024.zip"));   // opened by its whole path
+
+    for (const int width : {500, 900}) {
+        browser->resize(width, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(browser->FilesHd->length(), browser->FilesHd->width()) << width;
+    }
+
+    // Alt+D picks a folder; Tab goes from the folder button to Open to the list.
+    browser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser));
+    // A button's key presses it the way a click would show: a moment later.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i)
+            QTest::qWait(20);
+        return done();
+    };
+    const int before = chooserRequests();
+    QTest::keyClick(browser, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return chooserRequests() == before + 1; }));
+    browser->SpdBtnBrowse->setFocus();
+    EXPECT_EQ(browser->SpdBtnBrowse->nextInFocusChain(), browser->SpdBtnOpen);
+    select({0});
+    QTest::keyClick(browser, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{qs(dir / "Backups-2024.zip")});
+}
+
+TEST_F(FrmBrowseTest, AFirstWindowOpensOverTheMainWindow)
+{
+    QWidget owner;
+    owner.setGeometry(200, 150, 600, 400);
+    owner.show();
+    TBrowseHost host;
+    host.Owner = &owner;
+    browser = new TFrmBrowse(host);
+    browser->show();
+    const QPoint centre = browser->frameGeometry().center();
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 40)
+        << centre.x() << "," << centre.y();
+}
+
 TEST_F(FrmBrowseTest, StatusBarShowsTheHint)
 {
     make();
