@@ -623,10 +623,16 @@ void TMainFormFm::EnableControls(bool Enable)
     if (BusyCount < 0)
         BusyCount = 0;
     const bool idle = BusyCount == 0;
-    if (!Enable && BusyCount == 1)
+    if (!Enable && BusyCount == 1) {
         Answers.begin();
-    else if (Enable && idle)
+        // Disabling the list takes the keyboard focus from it: it comes back when the
+        // window is idle again.
+        // (The window's own focus child: a dialog that just closed may still hold the
+        // application's focus.)
+        m_focusBeforeBusy = focusWidget();
+    } else if (Enable && idle) {
         Answers.showKeptWarnings(this);
+    }
     FileMn->menuAction()->setEnabled(idle);
     EditMn->menuAction()->setEnabled(idle);
     OptionsMn->menuAction()->setEnabled(idle);
@@ -646,6 +652,8 @@ void TMainFormFm::EnableControls(bool Enable)
         ProgressBar2->setValue(0);
         SetStatusText(SummaryText());
     }
+    if (Enable && idle && m_focusBeforeBusy && m_focusBeforeBusy->isEnabled() && m_focusBeforeBusy->isVisible())
+        m_focusBeforeBusy->setFocus();
     emit BusyChanged(!idle);
 }
 

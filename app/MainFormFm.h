@@ -15,6 +15,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -267,6 +268,7 @@ private:
                       bool guarded = true);
 
     TIniFile* m_ini = nullptr;
+    QPointer<QWidget> m_focusBeforeBusy;   // the focus when the outermost busy section opened
     bool m_closePending = false;
     bool m_shownOnce = false;
     bool m_destroyed = false;
