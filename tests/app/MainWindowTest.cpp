@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProgressBar>
@@ -154,6 +155,25 @@ TEST_F(MainWindowTest, AbortIsOfferedWhileAnyOperationRuns)
             w.EnableControls(true);
         EXPECT_EQ(enabled(w.AbortSB), c.enabled) << "busy " << c.busy << " temp file " << c.useTempFile;
     }
+}
+
+// Disabling the list for an operation takes the keyboard focus from it: it comes back
+// when the window is idle again, so that the arrow keys go on working in the list.
+TEST_F(MainWindowTest, TheListHasTheFocusBackWhenAnOperationEnds)
+{
+    TMainFormFm& w = open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ListView->setFocus();
+    ASSERT_TRUE(w.ListView->hasFocus());
+    w.EnableControls(false);
+    w.EnableControls(false);   // nested sections
+    EXPECT_FALSE(w.ListView->hasFocus());
+    w.EnableControls(true);
+    EXPECT_FALSE(w.ListView->hasFocus()) << "still busy";
+    w.EnableControls(true);
+    EXPECT_TRUE(w.ListView->hasFocus());
 }
 
 TEST_F(MainWindowTest, ProgressBarFollowsTheWidth)
