@@ -110,6 +110,7 @@ void TMainFormFm::FileNewMnClick()
     Settings.LastDirectory = TextLeft(DirectoryPart(path), kTextField);
     if (QFileInfo::exists(path))
         QFile::remove(path);   // the user chose to start this archive afresh
+    ForgetArchiveViews();
     MainXz.ZipFileName = path.toStdString();
     AddToRecentList(path);
     SetCaptionFor(path);
@@ -140,6 +141,7 @@ void TMainFormFm::FileOpenMnClick()
         return;
     Settings.LastDirectory = TextLeft(DirectoryPart(path), kTextField);
     AddToRecentList(path);
+    ForgetArchiveViews();
     MainXz.ZipFileName = path.toStdString();
     SetCaptionFor(path);
     RefreshListing();
@@ -148,6 +150,7 @@ void TMainFormFm::FileOpenMnClick()
 
 void TMainFormFm::FileCloseMnClick()
 {
+    ForgetArchiveViews();
     MainXz.ZipFileName.clear();
     SetCaptionFor({});
     ClearListing();

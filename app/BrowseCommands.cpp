@@ -3,6 +3,7 @@
 #include "MainFormFm.h"
 
 #include "FrmBrowse.h"
+#include "EntryListModel.h"
 #include "FrmCreateGroup.h"
 #include "Prompts.h"
 
@@ -16,6 +17,7 @@ void TMainFormFm::BrowseArchives1Click()
     host.OpenZipFile = [this](const QString& path) { OpenZipFile(path); };
     host.Busy = [this] { return BusyCount > 0; };
     host.CloseBrowser = [this] { return Settings.CloseBrowser; };
+    host.Owner = this;
     host.BringToFront = [this] {
         if (isMinimized())
             showNormal();
@@ -31,6 +33,9 @@ void TMainFormFm::BrowseArchives1Click()
 
 void TMainFormFm::EditCreateGroupIcons1Click()
 {
+    // As "&Add...": only for an open archive (its key also reaches here without the menu).
+    if (!archiveOpen() || (MainXz.MultidiskMode && ListModel->rowCount() > 0))
+        return;
     TCreateGroupHost host;
     host.MainXz = &MainXz;
     host.Settings = &Settings;

@@ -3,6 +3,7 @@
 
 #include "MainFormFm.h"
 
+#include "OperationProgress.h"
 #include "ResultCodes.h"
 #include "ShownText.h"
 #include "StatusBar.h"
@@ -52,36 +53,42 @@ void TMainFormFm::MainXzAdding(engine::TZipEngine&, const engine::TZipFileStats&
 {
     SetStatusText(QStringLiteral("Adding ") + quoted(FileStats.FileName) + QLatin1Char('.'));
     ProgressBar2->setValue(0);
+    Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzUpdating(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
     SetStatusText(QStringLiteral("Updating ") + quoted(FileStats.FileName) + QLatin1Char('.'));
     ProgressBar2->setValue(0);
+    Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzExtracting(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
     SetStatusText(QStringLiteral("Extracting ") + quoted(FileStats.FileName) + QLatin1Char('.'));
     ProgressBar2->setValue(0);
+    Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzTesting(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
     SetStatusText(QStringLiteral("Testing ") + quoted(FileStats.FileName) + QLatin1Char('.'));
     ProgressBar2->setValue(0);
+    Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzDeleting(engine::TZipEngine&, const std::string& FileName)
 {
     SetStatusText(QStringLiteral("Deleting ") + quoted(FileName) + QLatin1Char('.'));
     ProgressBar2->setValue(0);
+    Progress->step(0);
 }
 
 void TMainFormFm::MainXzFixing(engine::TZipEngine&, const std::string& FileName)
 {
     SetStatusText(QStringLiteral("Fixing ") + quoted(FileName) + QLatin1Char('.'));
     ProgressBar2->setValue(0);
+    Progress->step(0);
 }
 
 void TMainFormFm::MainXzStatus(engine::TZipEngine&, const engine::TZipFileStats& FileStats)

@@ -7,10 +7,14 @@
 #include "BusySection.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
+#include "OperationProgress.h"
+#include "PathParts.h"
+#include "StoredPassword.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
@@ -110,10 +114,15 @@ void TMainFormFm::EditAddMnClick()
 
 void TMainFormFm::AddFilesToZip(const QStringList& files)
 {
+    StoredPassword->ensureLoaded();   // new entries are encrypted with it
     MainXz.FilesToProcess = toNames(files);
     SetStatusText(QStringLiteral("Adding selected files."));
     MainXz.UsePaths = Settings.StorePath;
+    Progress->begin();
     const int severity = ReportResult(MainXz.Add(0), QStringLiteral("adding"));
+    Progress->finish(severity == 2 ? QString()
+                                   : QStringLiteral("Added ") + TOperationProgress::files(Progress->entriesDone()) +
+                                         QStringLiteral(" to ") + FileNamePart(zipFileName()) + QLatin1Char('.'));
     if (severity == 2)
         return;
     if (MainXz.MultidiskMode)
@@ -131,6 +140,31 @@ void TMainFormFm::FileDrag1Drop()
     if (BusyCount > 0)
         return;
     const QStringList dropped = FileDrag1->NameWithPath();
+    // Without "Recurse Folders into Archive" a folder adds nothing: say so, and how to
+    // change it, rather than accept the drop in silence.
+    QStringList folders;
+    if (!Settings.Recurse) {
+        for (const QString& path : dropped)
+            if (QFileInfo(path).isDir())
+                folders << path;
+    }
+    const bool onlyFolders = !folders.isEmpty() && folders.size() == dropped.size();
+    const auto tellAboutFolders = [this, &folders] {
+        if (folders.isEmpty())
+            return;
+        Prompts::message(this, BoxKind::Information, {},
+                         (folders.size() == 1 ? QStringLiteral("Nothing was added from the folder ") + folders.first()
+                                              : QStringLiteral("Nothing was added from the folders ") +
+                                                    folders.join(QStringLiteral(", "))) +
+                             QStringLiteral(": \"Recurse Folders into Archive\" is off, so a dropped folder adds no "
+                                            "files. Turn it on in Options, Configuration..., on the Add Options tab, "
+                                            "and drop the folder again."),
+                         BoxButtons::Ok);
+    };
+    if (onlyFolders) {
+        tellAboutFolders();
+        return;
+    }
     if (!archiveOpen()) {
         const Answer answer = Prompts::message(
             this, BoxKind::Information, {},
@@ -142,8 +176,11 @@ void TMainFormFm::FileDrag1Drop()
     }
     if (!archiveOpen())
         return;
-    TBusySection busy(*this);
-    AddFilesToZip(dropped);
+    {
+        TBusySection busy(*this);
+        AddFilesToZip(dropped);
+    }
+    tellAboutFolders();
 }
 
 // ---------------------------------------------------------------------------
@@ -161,9 +198,13 @@ void TMainFormFm::EditDeleteMnClick()
     }
     TBusySection busy(*this);
     MainXz.FilesToProcess.clear();
-    CollectSelectedPaths(ListView, MainXz.FilesToProcess);
+    CollectSelectedEntries(MainXz.FilesToProcess);
     SetStatusText(QStringLiteral("Deleting selected files."));
-    ReportResult(MainXz.Delete(), QStringLiteral("deleting"));
+    Progress->begin(int64_t(MainXz.FilesToProcess.size()));
+    const int severity = ReportResult(MainXz.Delete(), QStringLiteral("deleting"));
+    Progress->finish(severity == 2 ? QString()
+                                   : QStringLiteral("Removed ") + TOperationProgress::files(Progress->entriesDone()) +
+                                         QStringLiteral(" from ") + FileNamePart(zipFileName()) + QLatin1Char('.'));
     RefreshListing();   // also after an error: the archive may have changed
 }
 
@@ -191,23 +232,38 @@ void TMainFormFm::EditExtractMnClick()
 void TMainFormFm::ExtractFiles(const QString& folder)
 {
     TBusySection busy(*this);
+    StoredPassword->ensureLoaded();
     MainXz.FilesToProcess.clear();
-    CollectSelectedPaths(ListView, MainXz.FilesToProcess);
+    CollectSelectedEntries(MainXz.FilesToProcess);
+    int64_t bytes = 0;   // of the entries asked for, as the list shows them
+    for (const QModelIndex& index : ListView->selectionModel()->selectedRows())
+        bytes += ListModel->row(index.row()).size;
     if (MainXz.FilesToProcess.empty() && ListModel->filtered()) {
         // The quick filter is on: every entry means every row it keeps.
-        for (int r = 0; r < ListModel->rowCount(); ++r)
-            MainXz.FilesToProcess.emplace_back(ListModel->path(r));
+        for (int r = 0; r < ListModel->rowCount(); ++r) {
+            MainXz.FilesToProcess.emplace_back(ListModel->entryName(r));
+            bytes += ListModel->row(r).size;
+        }
         if (MainXz.FilesToProcess.empty())
             return;
     }
+    const bool everyEntry = MainXz.FilesToProcess.empty();
     MainXz.ExtractDirectory = folder.toStdString();
     MainXz.UsePaths = Settings.ExtractPath;
     SetStatusText(QStringLiteral("Extracting selected files."));
     const int mode = Settings.ExtractMethod;
-    if (mode >= 0 && mode <= 2)
-        ReportResult(MainXz.Extract(mode), QStringLiteral("extracting"));
-    else
+    if (mode < 0 || mode > 2) {
         MainXz.FilesToProcess.clear();   // nothing runs, and nothing is left for the next command
+        return;
+    }
+    if (everyEntry)
+        Progress->begin(ListModel->totalRowCount(), TotalSize);
+    else
+        Progress->begin(int64_t(MainXz.FilesToProcess.size()), bytes);
+    const int severity = ReportResult(MainXz.Extract(mode), QStringLiteral("extracting"));
+    Progress->finish(severity == 2 ? QString()
+                                   : QStringLiteral("Extracted ") + TOperationProgress::files(Progress->entriesDone()) +
+                                         QStringLiteral(" to ") + folder + QLatin1Char('.'));
 }
 
 // ---------------------------------------------------------------------------
@@ -221,10 +277,16 @@ void TMainFormFm::EditUpdateMnClick()
     const QStringList files = Prompts::openFiles(this, AddFilesDg.Title, AddFilesDg.InitialDir, AddFilesDg.Filter);
     if (files.isEmpty())
         return;
+    StoredPassword->ensureLoaded();
     MainXz.FilesToProcess = toNames(files);
     SetStatusText(QStringLiteral("Updating files."));
     MainXz.UsePaths = Settings.StorePath;
-    if (ReportResult(MainXz.Add(2), QStringLiteral("updating")) != 2)
+    Progress->begin();
+    const int severity = ReportResult(MainXz.Add(2), QStringLiteral("updating"));
+    Progress->finish(severity == 2 ? QString()
+                                   : QStringLiteral("Updated ") + TOperationProgress::files(Progress->entriesDone()) +
+                                         QStringLiteral(" in ") + FileNamePart(zipFileName()) + QLatin1Char('.'));
+    if (severity != 2)
         RefreshListing();
 }
 
@@ -263,11 +325,15 @@ void TMainFormFm::FileTestMnClick()
     const QString path = ShowOpenZipDg();
     if (path.isEmpty())
         return;
+    StoredPassword->ensureLoaded();
     MainXz.ZipFileName = path.toStdString();
     SetStatusText(QStringLiteral("Testing archive ") + path);
+    Progress->begin(MainXz.GetEntryCount());
     TestInProgress = true;
     const int result = MainXz.Test();
     TestInProgress = false;
+    Progress->finish(QStringLiteral("Tested ") + TOperationProgress::files(Progress->entriesDone()) +
+                     QStringLiteral(" in ") + FileNamePart(path) + QLatin1Char('.'));
     Answers.showKeptWarnings(this);
     if (result == 0)
         Prompts::message(this, BoxKind::Information, {}, QStringLiteral("All files in the archive are OK."),
@@ -301,7 +367,9 @@ void TMainFormFm::FixArchive(int mode)
     if (path.isEmpty())
         return;
     MainXz.ZipFileName = path.toStdString();
+    Progress->begin();
     const int result = MainXz.Fix(mode == 1);
+    Progress->finish({});
     if (result == 0)
         Prompts::message(this, BoxKind::Information, {}, QStringLiteral("The specified Zip file has been fixed."),
                          BoxButtons::Ok);

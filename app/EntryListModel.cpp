@@ -132,6 +132,8 @@ void TEntryListModel::addRow(const engine::TZipFileStats& stats)
     r.pathStart = m_text.size();
     r.pathSize = uint32_t(stats.FileName.size());
     m_text.append(stats.FileName);
+    r.storedSize = uint32_t(stats.StoredName.size());
+    m_text.append(stats.StoredName);
     const auto slash = stats.FileName.rfind('/');
     r.nameStart = slash == std::string::npos ? 0 : uint32_t(slash + 1);
     r.seconds = std::llround(stats.DateTime * double(kSecondsPerDay));

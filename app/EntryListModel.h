@@ -40,6 +40,7 @@ struct TEntryRow {
     int64_t packed = 0;
     uint8_t ratio = 0;
     uint8_t cipher = 0;         // TEntryCipher
+    uint32_t storedSize = 0;    // the name's stored bytes, right after the path, when they differ; else 0
 };
 
 // How an entry is encrypted: shown as a lock at the start of its Name cell.
@@ -89,8 +90,16 @@ public:
     // The number of the row the view shows at `index`: rows are numbered in the order
     // they were added.
     uint32_t rowNumber(int index) const { return uint32_t(rowAt(index)); }
-    // The stored name of the row the view shows at `index` (UTF-8), as the engine takes it.
+    // The name of the row the view shows at `index` (UTF-8), as the Path column shows it.
     std::string_view path(int index) const { return pathOf(m_rows[rowAt(index)]); }
+    // What names that row's entry to the engine: its stored bytes where they differ from
+    // the path ("\" between folders, a code page), so that of two entries shown alike
+    // each command finds the one chosen; the path otherwise.
+    std::string_view entryName(int index) const
+    {
+        const TEntryRow& r = m_rows[rowAt(index)];
+        return r.storedSize ? std::string_view(m_text.data() + r.pathStart + r.pathSize, r.storedSize) : pathOf(r);
+    }
 
     // The quick filter: only rows whose path contains the text (case ignored) are
     // shown; an empty text shows every row.

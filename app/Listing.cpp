@@ -3,6 +3,8 @@
 #include "MainFormFm.h"
 
 #include "EntryListModel.h"
+#include "OperationProgress.h"
+#include "QuickFilter.h"
 #include "StatusBar.h"
 
 #include <QItemSelectionModel>
@@ -16,6 +18,7 @@ namespace quorvane {
 void TMainFormFm::OpenZipFile(const QString& path)
 {
     EnableControls(false);
+    ForgetArchiveViews();
     MainXz.ZipFileName = path.toStdString();   // need not exist yet
     SetCaptionFor(path);
     SuppressGenericError = true;
@@ -23,6 +26,12 @@ void TMainFormFm::OpenZipFile(const QString& path)
     SuppressGenericError = false;
     UpdateArchiveButtons();
     EnableControls(true);
+}
+
+void TMainFormFm::ForgetArchiveViews()
+{
+    QuickFilter->reset();   // a filter typed for the last archive would hide this one's entries
+    Progress->clear();
 }
 
 void TMainFormFm::ClearListing()
@@ -81,6 +90,14 @@ void TMainFormFm::CollectSelectedPaths(QTableView* list, std::vector<std::string
     for (const QModelIndex& index : rows) {
         names.emplace_back(model->path(index.row()));
     }
+}
+
+void TMainFormFm::CollectSelectedEntries(std::vector<std::string>& names) const
+{
+    QModelIndexList rows = ListView->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows)
+        names.emplace_back(ListModel->entryName(index.row()));
 }
 
 void TMainFormFm::ListViewColumnClick(int column)

@@ -1,6 +1,8 @@
 #include "MainFormFm.h"
 
 #include "MenuHelpKey.h"
+#include "MenuShortcuts.h"
+#include "OperationProgress.h"
 #include "PathParts.h"
 
 #include "EntryDrag.h"
@@ -12,8 +14,10 @@
 #include "QuickFilter.h"
 #include "Placement.h"
 #include "PrivateFolders.h"
+#include "ScreenFit.h"
 #include "SpeedButton.h"
 #include "StatusBar.h"
+#include "StoredPassword.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -27,10 +31,13 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvane {
 
@@ -51,18 +58,30 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     auto* menuHelpKey = new TMenuHelpKey(this);
     for (QMenu* menu : {FileMn, EditMn, View1, OptionsMn, HelpMn, PopupMenu1})
         menuHelpKey->watch(menu);
+    auto* menuKeys = new TMenuShortcuts(this);
+    menuKeys->setIdleCheck([this] { return BusyCount == 0; });
+    menuKeys->watch(FileMn, [this] { FileMnClick(); });
+    menuKeys->watch(EditMn, [this] { EditMnClick(); });
     wireEngine();
     new TListKeys(*this);
     QuickFilter = new TQuickFilter(*this);
     new TEntryDrag(*this);
-    // Without a stored placement the window opens wide enough for every toolbar button.
-    resize(qMax(496, ToolBar->sizeHint().width()), 335);
+    StoredPassword = new TStoredPassword(*this);
     FormCreate(args);
+    // Without a stored placement the window opens wide enough for every toolbar button
+    // and for the list's columns, Path at its default width.
+    QHeaderView* header = ListView->horizontalHeader();
+    int columns = 2 * ListView->frameWidth() + ListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                  int(90 * ColumnScale(ListView->fontMetrics()) + 0.5);
+    for (int c = 0; c < lcPath; ++c)
+        columns += header->sectionSize(c);
+    resize(std::max({496, ToolBar->sizeHint().width(), columns}), 335);
 }
 
 TMainFormFm::~TMainFormFm()
 {
     FormDestroy();
+    delete Progress;
     delete m_ini;
 }
 
@@ -118,6 +137,7 @@ void TMainFormFm::createControls()
     ProgressBar2->setRange(0, 100);
     ProgressBar2->setValue(0);
     ProgressBar2->setTextVisible(false);
+    Progress = new TOperationProgress(StatusBar1);
     setCentralWidget(central);
 
     FileDrag1 = new TFileDrag(this);
@@ -502,6 +522,7 @@ void TMainFormFm::FormShow()
     }
     ToolBar->setEnabled(true);
     Placement1->RestorePlacement();
+    KeepOnScreen(this);   // a placement stored for a larger screen
 }
 
 void TMainFormFm::showEvent(QShowEvent* e)
@@ -610,10 +631,16 @@ void TMainFormFm::EnableControls(bool Enable)
     if (BusyCount < 0)
         BusyCount = 0;
     const bool idle = BusyCount == 0;
-    if (!Enable && BusyCount == 1)
+    if (!Enable && BusyCount == 1) {
         Answers.begin();
-    else if (Enable && idle)
+        // Disabling the list takes the keyboard focus from it: it comes back when the
+        // window is idle again.
+        // (The window's own focus child: a dialog that just closed may still hold the
+        // application's focus.)
+        m_focusBeforeBusy = focusWidget();
+    } else if (Enable && idle) {
         Answers.showKeptWarnings(this);
+    }
     FileMn->menuAction()->setEnabled(idle);
     EditMn->menuAction()->setEnabled(idle);
     OptionsMn->menuAction()->setEnabled(idle);
@@ -621,8 +648,10 @@ void TMainFormFm::EnableControls(bool Enable)
     ListView->setEnabled(idle);
     for (QWidget* b : {SpdBtnNew, SpdBtnOpen, SpdBtnClose, SpdBtnAdd, SpdBtnExtract, SpdBtnRemove, SpdBtnView})
         b->setEnabled(idle);
-    // Abort is offered only where an aborted Add leaves the archive as it was.
-    AbortSB->setEnabled(!idle && MainXz.UseTempFile);
+    // Every write keeps the old archive or makes the new one wherever it stops, with a
+    // temporary file or without, and reading changes nothing: Abort is safe whenever an
+    // operation runs.
+    AbortSB->setEnabled(!idle);
     if (idle)
         unsetCursor();
     else
@@ -631,6 +660,8 @@ void TMainFormFm::EnableControls(bool Enable)
         ProgressBar2->setValue(0);
         SetStatusText(SummaryText());
     }
+    if (Enable && idle && m_focusBeforeBusy && m_focusBeforeBusy->isEnabled() && m_focusBeforeBusy->isVisible())
+        m_focusBeforeBusy->setFocus();
     emit BusyChanged(!idle);
 }
 

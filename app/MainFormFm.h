@@ -15,6 +15,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 class QAction;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -36,7 +38,9 @@ class TEntryListModel;
 class TFileDrag;        // components/FileDrag.h (the file-drop receiver)
 class TPlacement;
 class TQuickFilter;
+class TOperationProgress;
 class TStatusBar;
+class TStoredPassword;
 
 // What a file dialog of the form is set up with; each use clears FileName first.
 struct TFileDialogSpec {
@@ -68,6 +72,7 @@ public:
     QStringList ViewFolders;    // View's own folders inside the temporary folder, removed at close
     bool TestInProgress = false;
     TOperationAnswers Answers;  // "for all" answers of the running operation, passwords of this run
+    TStoredPassword* StoredPassword = nullptr;   // the password between settings file and Secret Service
     static bool ResultNonZero;
     static bool SuppressGenericError;
     TSettings& settings() { return Settings; }
@@ -91,6 +96,7 @@ public:
     TQuickFilter* QuickFilter = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
+    TOperationProgress* Progress = nullptr;   // the status bar's overall panel
     TPlacement* Placement1 = nullptr;
     TFileDrag* FileDrag1 = nullptr;
     TFileDialogSpec NewZipDg, OpenZipDg, AddFilesDg;
@@ -153,7 +159,13 @@ public:
     void RefreshListing();
     // Appends the Path cells of the selected rows, top to bottom.
     void CollectSelectedPaths(QTableView* list, std::vector<std::string>& names) const;
+    // The same for the commands that act on the entries: where two rows show the same
+    // path, each names its own entry (TEntryListModel::entryName).
+    void CollectSelectedEntries(std::vector<std::string>& names) const;
     void ClearListing();     // empties the list, its hint and both totals
+    // Another archive is about to be shown (or none): what was typed into the quick
+    // filter and what the last operation did belong to the last one.
+    void ForgetArchiveViews();
     void ListViewColumnClick(int column);
     void SortbyPathClick(QAction* item);
     void CheckSortMenuItem();
@@ -161,6 +173,9 @@ public:
 
     // ---- Settings ----
     void LoadSettings();
+    // How much wider than the designed ones the list's default column widths are made
+    // for `font` (at least 1).
+    static double ColumnScale(const QFontMetrics& font);
     void SaveSettings(QObject* Sender);
     void SaveSettingsNow1Click();
 
@@ -253,6 +268,7 @@ private:
                       bool guarded = true);
 
     TIniFile* m_ini = nullptr;
+    QPointer<QWidget> m_focusBeforeBusy;   // the focus when the outermost busy section opened
     bool m_closePending = false;
     bool m_shownOnce = false;
     bool m_destroyed = false;

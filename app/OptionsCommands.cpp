@@ -9,8 +9,10 @@
 #include "OverwriteSetting.h"
 #include "Prompts.h"
 #include "SecretStore.h"
+#include "StoredPassword.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace quorvane {
 
@@ -41,8 +43,16 @@ private:
 
 void TMainFormFm::Configuration1Click()
 {
+    StoredPassword->ensureLoaded();   // the dialog shows it
     {
-        TFrmConfiguration dialog(Settings, MainXz, this, platform::SecretStore::serviceReachable(), this);
+        using platform::SecretStore;
+        const SecretStore::Reach reach = SecretStore::knownReach();
+        TFrmConfiguration dialog(Settings, MainXz, this, reach != SecretStore::Reach::NotReached, this);
+        if (reach == SecretStore::Reach::Unknown) {
+            // Asked in the background: the dialog says so if the answer is no.
+            SecretStore().readInBackground(QStringLiteral("reachability probe"), &dialog,
+                                           [&dialog](const QString&, bool reached) { dialog.setPasswordKept(reached); });
+        }
         platform::Prompts::execDialog(&dialog);
     }
     // Whichever button closed it: Cancel applies the unchanged setting again.
@@ -51,6 +61,16 @@ void TMainFormFm::Configuration1Click()
 
 void TMainFormFm::ArchiveInformation1Click()
 {
+    // A new archive is written by its first Add: until then there is nothing to show,
+    // and a file system error about a file the user never made would only puzzle.
+    if (!QFileInfo::exists(zipFileName()) && ListModel->totalRowCount() == 0) {
+        platform::Prompts::message(this, platform::BoxKind::Information, {},
+                                   QStringLiteral("The archive ") + zipFileName() +
+                                       QStringLiteral(" has no entries yet. It is written when the first files are "
+                                                      "added to it."),
+                                   platform::BoxButtons::Ok);
+        return;
+    }
     WaitCursor hourglass;
     TFrmArchiveInfo dialog(MainXz, listedTotals(*this), Settings.OnTop, this);
     dialog.Tag = TFrmArchiveInfo::InformationMode;
@@ -63,6 +83,7 @@ void TMainFormFm::AddComment1Click()
 {
     TFrmArchiveInfo dialog(MainXz, listedTotals(*this), Settings.OnTop, this);
     dialog.Tag = TFrmArchiveInfo::CommentMode;
+    dialog.ReportResult = [this](int code, const QString& verb) { return ReportResult(code, verb); };
     platform::Prompts::execDialog(&dialog);
 }
 

@@ -62,6 +62,14 @@ void TQuickFilter::clearAndHide()
     m_form.ListView->setFocus();
 }
 
+void TQuickFilter::reset()
+{
+    if (isVisibleTo(parentWidget()))
+        clearAndHide();
+    else if (!EdFilter->text().isEmpty() || m_form.ListModel->filtered())
+        EdFilter->clear();   // applies the empty filter
+}
+
 void TQuickFilter::apply(const QString& text)
 {
     m_form.ListModel->setFilterText(text);

@@ -23,6 +23,9 @@ public:
 
     void showFilter();          // shows the field and puts the cursor in it
     void clearAndHide();
+    // Another archive is opened or created, or the archive closed: the filter goes
+    // (without moving the keyboard focus when it was not shown).
+    void reset();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,9 +8,10 @@
 #include "Funcs.h"
 #include "IniFile.h"
 #include "OverwriteSetting.h"
-#include "SecretStore.h"
+#include "StoredPassword.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -21,11 +22,16 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kColumns = QStringLiteral("Columns");
 const QString kOpenedFiles = QStringLiteral("OpenedFiles");
-const QString kPasswordSecret = QStringLiteral("Password");
 const char* const kColumnKeys[lcColumnCount] = {"Name", "Date", "Time", "Size", "Packed", "Ratio", "Path"};
 const int kColumnDefaults[lcColumnCount] = {90, 70, 70, 60, 60, 38, 90};
 
 } // namespace
+
+double TMainFormFm::ColumnScale(const QFontMetrics& font)
+{
+    // 8 points at 96 dpi: text 13 pixels high, digits 5 pixels wide.
+    return qMax(1.0, qMax(font.height() / 13.0, font.horizontalAdvance(QStringLiteral("0123456789")) / 50.0));
+}
 
 void TMainFormFm::LoadSettings()
 {
@@ -48,10 +54,9 @@ void TMainFormFm::LoadSettings()
         s.TempFolder = WithoutTrailingSlash(QDir::tempPath());
     s.OnTop = boolean("OnTop", defaults.OnTop);
     s.UseTempFile = boolean("UseTempFile", defaults.UseTempFile);
-    // A password left in the file by hand is still taken; the next save moves it.
-    s.Password = text("Password", {}, 80);
-    if (s.Password.isEmpty())
-        s.Password = TextLeft(platform::SecretStore().read(kPasswordSecret), 80);
+    // A password left in the file by hand is still taken (the next save moves it);
+    // otherwise the Secret Service's is read in the background.
+    StoredPassword->load(text("Password", {}, 80));
     s.CloseBrowser = boolean("CloseBrowser", defaults.CloseBrowser);
     s.MouseAction = integer("MouseAction", defaults.MouseAction);
     s.ClearDisk = boolean("ClearDisk", defaults.ClearDisk);
@@ -77,9 +82,18 @@ void TMainFormFm::LoadSettings()
     MnStatusbarClick();
     MnTextLabels->setChecked(boolean("TextLabels", true));   // applied when the window is shown
 
-    for (int c = 0; c < lcColumnCount; ++c)
-        ListView->horizontalHeader()->resizeSection(
-            c, ini.ReadInteger(kColumns, QString::fromLatin1(kColumnKeys[c]), kColumnDefaults[c]));
+    // The default widths are for an 8-point font at 96 dpi: a first start scales them to
+    // the desktop's font, so that a date or a size of a gigabyte is not cut off.
+    // The designed Size and Packed widths cut off a size of a gigabyte even in the font they
+    // were made for: those two are made wide enough for one.
+    const double scale = ColumnScale(ListView->fontMetrics());
+    const int gigabyte = ListView->fontMetrics().horizontalAdvance(NumberForm(1073741824)) + 14;
+    for (int c = 0; c < lcColumnCount; ++c) {
+        int width = int(kColumnDefaults[c] * scale + 0.5);
+        if (c == lcSize || c == lcPacked)
+            width = qMax(width, gigabyte);
+        ListView->horizontalHeader()->resizeSection(c, ini.ReadInteger(kColumns, QString::fromLatin1(kColumnKeys[c]), width));
+    }
 
     for (int n = 4; n >= 1; --n) {
         const QString path = TextLeft(ini.ReadString(kOpenedFiles, QStringLiteral("MRU%1").arg(n), {}), 255);
@@ -110,12 +124,7 @@ void TMainFormFm::SaveSettings(QObject* Sender)
         text("TempFolder", s.TempFolder);
         boolean("OnTop", s.OnTop);
         boolean("UseTempFile", s.UseTempFile);
-        // The key is emptied only once the Secret Service holds the password: a refused
-        // or cancelled write would otherwise lose a password kept in the file. Nothing
-        // new is ever written there in the clear.
-        const bool kept = platform::SecretStore().write(kPasswordSecret, s.Password);
-        if (kept || s.Password.isEmpty())
-            text("Password", {});
+        StoredPassword->save(ini);   // the key, and the Secret Service when the password changed
         boolean("CloseBrowser", s.CloseBrowser);
         integer("MouseAction", s.MouseAction);
         boolean("ClearDisk", s.ClearDisk);

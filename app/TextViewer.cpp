@@ -1,5 +1,6 @@
 #include "TextViewer.h"
 
+#include "ScreenFit.h"
 #include "TextProbe.h"
 
 #include <QFile>
@@ -18,6 +19,9 @@ TTextViewer* TTextViewer::showFile(QWidget* parent, const QString& path)
     auto* viewer = new TTextViewer(parent);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->load(path);
+    // Over the window it came from and whole on its screen, whatever the window manager
+    // would choose.
+    CentreOver(viewer, parent ? parent->window() : nullptr);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();
@@ -43,7 +47,9 @@ TTextViewer::TTextViewer(QWidget* parent)
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
     }
-    resize(640, 480);
+    // About 80 columns by 30 lines of the fixed font.
+    const QFontMetrics fixed(m_edit->font());
+    resize(qMax(640, fixed.horizontalAdvance(QLatin1Char('0')) * 84), qMax(480, fixed.height() * 30));
 }
 
 bool TTextViewer::load(const QString& path)

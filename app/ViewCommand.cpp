@@ -5,6 +5,7 @@
 #include "MainFormFm.h"
 
 #include "FileOpener.h"
+#include "OperationProgress.h"
 #include "EntryListModel.h"
 #include "Funcs.h"
 #include "PathParts.h"
@@ -100,6 +101,7 @@ void TMainFormFm::SpdBtnView1Click()
         MainXz.Overwrite = engine::zowAlways;
         ResultNonZero = false;
         ExtractFiles(folder);
+        Progress->clear();   // the copy opens: where it was written is no news
     }
     if (ResultNonZero)
         return;   // ReportResult has said what went wrong

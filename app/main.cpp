@@ -2,6 +2,8 @@
 #include "HelpCollection.h"
 #include "HelpWindow.h"
 #include "MainFormFm.h"
+#include "SecretStore.h"
+#include "StoredPassword.h"
 
 #include <QApplication>
 
@@ -61,5 +63,8 @@ int main(int argc, char** argv)
     args.removeFirst();
     quorvane::TMainFormFm window(args);
     window.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A changed password still on its way to the Secret Service, with the window gone.
+    quorvane::platform::SecretStore::waitForBackgroundWrites(quorvane::TStoredPassword::ExitWaitMs);
+    return code;
 }

@@ -155,6 +155,7 @@ int deleteCommand(const Args& args)
     int exitCode = 0;
     if (!prepare(engine, parsed, 2, exitCode))
         return exitCode;
+    reportSkippedEntries(engine);   // a name that matches no entry
     engine.FilesToProcess.assign(parsed.positional.begin() + 1, parsed.positional.end());
     return finishChange(engine, engine.Delete(), "deleting");
 }

@@ -105,6 +105,14 @@ void TPlacement::SavePlacement()
     TIniFile(IniFileName).WriteString(kScreens, Entry, formatLine(recordOf(m_owner)));
 }
 
+bool TPlacement::PlacementStored() const
+{
+    if (IniFileName.isEmpty() || !m_owner)
+        return false;
+    const QString line = TIniFile(IniFileName).ReadString(kScreens, Entry, {});
+    return applicable(line, parseLine(line));
+}
+
 void TPlacement::RestorePlacement()
 {
     if (IniFileName.isEmpty() || !m_owner)

@@ -35,6 +35,8 @@ public:
 
     virtual void SavePlacement();
     virtual void RestorePlacement();
+    // Whether a placement is stored for the window (one RestorePlacement would apply).
+    bool PlacementStored() const;
 
     // The line for a record, and a record read back from a line. A line of up to
     // 40 characters is split exactly as the program has always read it: a field

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 namespace quorvane {
@@ -13,6 +15,7 @@ struct TBrowseHost {
     std::function<void()> BringToFront;
     std::function<bool()> Busy;           // an operation of the main window's engine runs
     std::function<bool()> CloseBrowser;   // the setting: close the browser after opening
+    QWidget* Owner = nullptr;             // the main window: a first browser opens over it
 };
 
 } // namespace quorvane

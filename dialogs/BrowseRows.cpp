@@ -35,7 +35,8 @@ QVariant TBrowseRows::data(const QModelIndex& index, int role) const
         return r.error ? QStringLiteral("Error #") + QString::number(r.error) : VisibleText(r.comment);
     };
     if (role == Qt::DisplayRole)
-        return VisibleText(r.path);
+        // the file name; the folder is the window's and in the tooltip
+        return VisibleText(r.path.mid(r.path.lastIndexOf(QLatin1Char('/')) + 1));
     if (role == CommentRole)
         return comment();
     if (role == ErrorRole)

@@ -1,13 +1,17 @@
 #include "DialogParts.h"
 
+#include "Funcs.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QValidator>
 #include <QWidget>
 
 // Resources of a static library must be registered by hand, outside any namespace.
@@ -17,6 +21,32 @@ static void initDialogResources()
 }
 
 namespace quorvane {
+
+namespace {
+
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(int characters, QObject* parent) : QValidator(parent), m_characters(characters) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (TextLength(input) > m_characters) {
+            input = TextLeft(input, m_characters);
+            pos = qMin(pos, int(input.size()));
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_characters;
+};
+
+} // namespace
+
+void LimitCharacters(QLineEdit* edit, int characters)
+{
+    edit->setValidator(new CharacterLimit(characters, edit));
+}
 
 QLabel* DialogPicture(const QString& resource)
 {

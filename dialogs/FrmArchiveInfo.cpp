@@ -2,9 +2,11 @@
 
 #include "DialogParts.h"
 #include "LocaleFormats.h"
+#include "Operations.h"
 #include "Prompts.h"
 #include "ShownText.h"
 #include "StayOnTop.h"
+#include "Utf8.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -80,7 +82,7 @@ void TFrmArchiveInfo::createControls()
     Label12->setFixedSize(int(233 * scale), int(81 * scale));   // longer comments are cut off
     EdComment = new QLineEdit;
     EdComment->setObjectName(QStringLiteral("EdComment"));
-    EdComment->setMaxLength(255);
+    LimitCharacters(EdComment, 255);
     EdComment->setMinimumWidth(int(225 * scale));
     EdComment->hide();
 
@@ -187,8 +189,16 @@ void TFrmArchiveInfo::Button1Click()
         // Compared with what the archive holds now, case and all; an unchanged comment
         // leaves the archive file untouched.
         const QString stored = QString::fromStdString(m_zip.GetArchiveComment());
-        if (stored != EdComment->text())
-            m_zip.SetArchiveComment(EdComment->text().toStdString());
+        if (stored != EdComment->text()) {
+            // What SetArchiveComment does, with its result: a comment that could not be
+            // written (a read-only archive, multidisk mode) must not look written.
+            m_zip.Abort = false;
+            const int result = m_zip.MultidiskMode
+                                   ? engine::ZR_MULTIDISK_REFUSED
+                                   : engine::ops::writeArchiveComment(m_zip, engine::utf8Left(EdComment->text().toStdString(), 255));
+            if (ReportResult)
+                ReportResult(result, QStringLiteral("updating"));
+        }
     }
     accept();
 }

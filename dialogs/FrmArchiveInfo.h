@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 class QDateTime;
 class QFrame;
@@ -41,6 +42,9 @@ public:
     static constexpr int InformationMode = 0;
     static constexpr int CommentMode = 1;
     int Tag = InformationMode;   // set by the command after making the dialog
+    // Shows the message for an engine result (the main window's ReportResult); a comment
+    // that could not be written is reported through it.
+    std::function<int(int code, const QString& verb)> ReportResult;
 
     // ---- Controls ----
     QFrame* Panel1 = nullptr;

@@ -8,6 +8,7 @@
 #include "Operations.h"
 #include "Placement.h"
 #include "Prompts.h"
+#include "ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -53,18 +55,29 @@ private:
     bool m_was;
 };
 
-QToolButton* pictureButton(const QString& name, const QString& picture, const QString& hint, QWidget* parent)
+// A picture button that the keyboard reaches: Tab stops at it, and `key` (shown in its
+// tooltip, as a picture has no letter to underline) presses it.
+QToolButton* pictureButton(const QString& name, const QString& picture, const QString& hint, const QKeySequence& key,
+                           QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setIcon(QIcon(picture));
     b->setIconSize(QSize(28, 28));
     b->setFixedSize(38, 38);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::StrongFocus);
     b->setAutoRaise(true);
+    b->setShortcut(key);
     b->setStatusTip(hint);
-    b->setToolTip(hint.trimmed());
+    b->setToolTip(hint.trimmed() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                  QLatin1Char(')'));
     return b;
+}
+
+// The arrangement's pixel sizes are for an 8-point font (13 pixels high at 96 dpi).
+double fontScale(const QWidget* w)
+{
+    return qMax(1.0, w->fontMetrics().height() / 13.0);
 }
 
 QString joined(const QString& folder, const QString& name)
@@ -95,9 +108,11 @@ TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->setSpacing(2);
     SpdBtnBrowse = pictureButton(QStringLiteral("SpdBtnBrowse"), QStringLiteral(":/browse/browse-folder.svg"),
-                                 QStringLiteral("Select Archive Directory to Browse"), Panel1);
+                                 QStringLiteral("Select Archive Directory to Browse"),
+                                 QKeySequence(Qt::ALT | Qt::Key_D), Panel1);
     SpdBtnOpen = pictureButton(QStringLiteral("SpdBtnOpen"), QStringLiteral(":/browse/open-archive.svg"),
-                               QStringLiteral("Open the Selected Archive "), Panel1);
+                               QStringLiteral("Open the Selected Archive "), QKeySequence(Qt::ALT | Qt::Key_O),
+                               Panel1);
     panelLayout->addWidget(SpdBtnBrowse);
     panelLayout->addWidget(SpdBtnOpen);
     panelLayout->addStretch(1);
@@ -110,11 +125,13 @@ TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::
     FilesHd->setModel(headerModel);
     FilesHd->setSectionsClickable(false);
     FilesHd->setHighlightSections(false);
-    FilesHd->setStretchLastSection(false);
+    // The comment column takes what the window has left, so both follow its width.
+    FilesHd->setStretchLastSection(true);
     FilesHd->setSectionResizeMode(QHeaderView::Interactive);
     FilesHd->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    FilesHd->resizeSection(0, 150);
-    FilesHd->resizeSection(1, 300);
+    const double scale = fontScale(this);
+    FilesHd->resizeSection(0, int(150 * scale));
+    FilesHd->resizeSection(1, int(300 * scale));
     FilesHd->setFixedHeight(qMax(17, FilesHd->sizeHint().height()));
     layout->addWidget(FilesHd);
 
@@ -160,7 +177,9 @@ TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [] { platform::HelpSeam::showContext(HelpContext); });
 
-    resize(342, 307);
+    setTabOrder(SpdBtnBrowse, SpdBtnOpen);
+    setTabOrder(SpdBtnOpen, FilesLb);
+    resize(int(342 * scale), int(307 * scale));
 }
 
 TFrmBrowse::~TFrmBrowse()
@@ -171,7 +190,14 @@ TFrmBrowse::~TFrmBrowse()
 void TFrmBrowse::FormShow()
 {
     updateButtons();
+    // The first time, over the main window rather than wherever the window manager puts
+    // a new window (a corner); afterwards where the user left it, on the screen.
+    if (!Placement1->PlacementStored())
+        CentreOver(this, m_host.Owner);
     Placement1->RestorePlacement();
+    KeepOnScreen(this);
+    if (!FilesLb->hasFocus())
+        (Rows->rowCount() > 0 ? static_cast<QWidget*>(FilesLb) : SpdBtnBrowse)->setFocus();
 }
 
 void TFrmBrowse::FormDestroy()

@@ -194,7 +194,7 @@ QWidget* TFrmConfiguration::createAddOptionsTab()
 
     auto* extensions = new QGroupBox(QStringLiteral("Store Files with &Extensions:"));
     EdStoredExt = edit("EdStoredExt");
-    EdStoredExt->setMaxLength(255);
+    LimitCharacters(EdStoredExt, 255);
     auto* extensionsLayout = new QVBoxLayout(extensions);
     extensionsLayout->addWidget(EdStoredExt);
 
@@ -247,7 +247,7 @@ QWidget* TFrmConfiguration::createPasswordTab(bool passwordKept)
         "password can be up to 80 characters."));
     about->setWordWrap(true);
     EdPassword = edit("EdPassword");
-    EdPassword->setMaxLength(80);
+    LimitCharacters(EdPassword, 80);
     EdPassword->setEchoMode(QLineEdit::Password);
     EdPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // "*" for each character
     QGridLayout* grid = groupWithPicture(group, QStringLiteral(":/dialogs/password.svg"), 1);
@@ -347,6 +347,11 @@ void TFrmConfiguration::FormCreate()
     if (s.OnTop)
         platform::SetStayOnTop(this, true);
     PageControl1->setCurrentIndex(0);
+}
+
+void TFrmConfiguration::setPasswordKept(bool kept)
+{
+    LblPasswordNotKept->setVisible(!kept);
 }
 
 int TFrmConfiguration::mouseActionIndex() const

@@ -81,6 +81,10 @@ public:
     void Button1Click();   // Cancel
     void Button3Click();   // Help
 
+    // Whether the Secret Service keeps the password, once known: when not, the Password
+    // tab says so.
+    void setPasswordKept(bool kept);
+
     // The radio group's selected item; -1 when none is selected.
     int mouseActionIndex() const;
 

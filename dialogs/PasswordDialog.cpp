@@ -1,5 +1,7 @@
 #include "PasswordDialog.h"
 
+#include "DialogParts.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -36,7 +38,7 @@ TPasswordDialog::TPasswordDialog(const QString& fileName, bool wrongBefore, QWid
     EdPassword = new QLineEdit(this);
     EdPassword->setObjectName(QStringLiteral("EdPassword"));
     EdPassword->setEchoMode(QLineEdit::Password);
-    EdPassword->setMaxLength(kPasswordLimit);
+    LimitCharacters(EdPassword, kPasswordLimit);
     EdPassword->setMinimumWidth(260);
     LabelQuestion->setBuddy(EdPassword);
     row->addWidget(EdPassword, 1);

@@ -13,6 +13,9 @@ class TZipEngine;
 // names written with "\" by DOS tools are reported with "/" too). Sizes are 64-bit.
 struct TZipFileStats {
     std::string FileName;
+    // The name's bytes as stored where they differ from FileName ("\" between folders, a
+    // code page); empty otherwise. Given back in FilesToProcess, it names this entry alone.
+    std::string StoredName;
     int64_t UncompressedSize = 0;
     int64_t CompressedSize = 0;
     double DateTime = 0;            // days since 1899-12-30, time of day as the fraction

@@ -56,7 +56,15 @@ bool FolderChooser::acceptFolder(QWidget* parent, const QString& path)
 QString FolderChooser::choose(QWidget* parent, const QString& title, const QString& directory)
 {
     FolderDialog dialog(parent, title, directory);
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    // As the chooser (and the "Create it?" box) close, the window manager may give the
+    // focus to another program's window: it goes back to the window that asked.
+    if (parent) {
+        QWidget* window = parent->window();
+        window->raise();
+        window->activateWindow();
+    }
+    if (result != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
 }

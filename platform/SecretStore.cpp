@@ -2,8 +2,10 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -14,7 +16,7 @@ namespace {
 
 int g_timeoutMs = 60000;
 
-enum class Reach { Unknown, Reached, NotReached };
+using Reach = SecretStore::Reach;
 Reach g_lastReach = Reach::Unknown;
 
 QHash<QString, QString>& memory()
@@ -47,6 +49,28 @@ bool runJob(QKeychain::Job& job)
 bool serviceAnswered(const QKeychain::Job& job)
 {
     return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+}
+
+int g_backgroundWrites = 0;
+
+// Starts a job that deletes itself when it ends; `ended` runs then, and `done` with it
+// while `context` lives.
+void startInBackground(QKeychain::Job* job, bool writes, std::function<void(QKeychain::Job&)> ended,
+                       QObject* context, std::function<void(QKeychain::Job&)> done)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    if (writes)
+        ++g_backgroundWrites;
+    QPointer<QObject> alive(context);
+    QObject::connect(job, &QKeychain::Job::finished, job, [writes, ended, done, alive, context](QKeychain::Job* j) {
+        if (writes)
+            --g_backgroundWrites;
+        ended(*j);
+        if (alive || !context)
+            done(*j);
+    });
+    job->start();
 }
 
 } // namespace
@@ -87,6 +111,79 @@ QString SecretStore::read(const QString& key)
     if (!finished)
         job.release()->setAutoDelete(true);   // still running: it deletes itself when it ends
     return memory().value(memoryKey(m_service, key));
+}
+
+SecretStore::Reach SecretStore::knownReach()
+{
+    return g_lastReach;
+}
+
+void SecretStore::readInBackground(const QString& key, QObject* context,
+                                   std::function<void(const QString& secret, bool reached)> done)
+{
+    const QString inMemory = memoryKey(m_service, key);
+    // Written this run and not (yet) confirmed by the service, or no service to ask.
+    if (memory().contains(inMemory) || g_lastReach == Reach::NotReached) {
+        done(memory().value(inMemory), g_lastReach == Reach::Reached);
+        return;
+    }
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    startInBackground(
+        job, false,
+        [](QKeychain::Job& j) { g_lastReach = serviceAnswered(j) ? Reach::Reached : Reach::NotReached; },
+        context,
+        [done, inMemory](QKeychain::Job& j) {
+            const bool reached = serviceAnswered(j);
+            const QString secret = reached && j.error() == QKeychain::NoError
+                                       ? static_cast<QKeychain::ReadPasswordJob&>(j).textData()
+                                       : memory().value(inMemory);
+            done(secret, reached);
+        });
+}
+
+void SecretStore::writeInBackground(const QString& key, const QString& secret, QObject* context,
+                                    std::function<void(bool kept)> done)
+{
+    const QString inMemory = memoryKey(m_service, key);
+    if (secret.isEmpty())
+        memory().remove(inMemory);
+    else
+        memory().insert(inMemory, secret);   // until the service confirms it
+    if (g_lastReach == Reach::NotReached) {
+        done(false);
+        return;
+    }
+    QKeychain::Job* job = nullptr;
+    if (secret.isEmpty()) {
+        job = new QKeychain::DeletePasswordJob(m_service);
+    } else {
+        auto* writer = new QKeychain::WritePasswordJob(m_service);
+        writer->setTextData(secret);
+        job = writer;
+    }
+    job->setKey(key);
+    startInBackground(
+        job, true,
+        [inMemory, secret](QKeychain::Job& j) {
+            const bool kept = serviceAnswered(j);
+            g_lastReach = kept ? Reach::Reached : Reach::NotReached;
+            if (kept && memory().value(inMemory) == secret)
+                memory().remove(inMemory);
+        },
+        context, [done](QKeychain::Job& j) { done(serviceAnswered(j)); });
+}
+
+bool SecretStore::waitForBackgroundWrites(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (g_backgroundWrites > 0 && !clock.hasExpired(milliseconds)) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return g_backgroundWrites == 0;
 }
 
 bool SecretStore::write(const QString& key, const QString& secret)

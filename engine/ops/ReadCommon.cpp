@@ -42,6 +42,7 @@ TZipFileStats statsOf(const ZipEntry& entry)
 void fillStats(const ZipEntry& entry, TZipFileStats& s)
 {
     s.FileName = entry.name;
+    s.StoredName = entry.rawName;
     s.UncompressedSize = static_cast<int64_t>(entry.uncompressedSize);
     s.CompressedSize = static_cast<int64_t>(entry.compressedSize);
     s.DateTime = unixTimeToDateTime(entry.mtime);
@@ -54,56 +55,6 @@ void fillStats(const ZipEntry& entry, TZipFileStats& s)
     s.IsDirectory = entry.isDirectory();
     s.Comment = entry.comment;
     s.PercentDone = 0;
-}
-
-namespace {
-std::string slashed(std::string name)
-{
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    return name;
-}
-} // namespace
-
-EntrySelection::EntrySelection(const std::vector<std::string>& names) : m_all(names.empty())
-{
-    for (const std::string& n : names) {
-        std::string key = slashed(n);
-        if (m_index.emplace(key, m_names.size()).second)
-            m_names.push_back(std::move(key));
-    }
-    m_matched.assign(m_names.size(), false);
-}
-
-bool EntrySelection::selects(const ZipEntry& entry)
-{
-    if (m_all)
-        return true;
-    const auto it = m_index.find(entry.name);
-    if (it == m_index.end())
-        return false;
-    m_matched[it->second] = true;
-    return true;
-}
-
-std::vector<std::size_t> EntrySelection::positionsIn(const std::vector<ZipEntry>& entries)
-{
-    std::vector<std::size_t> positions;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (selects(entries[i]))
-            positions.push_back(i);
-    }
-    return positions;
-}
-
-std::vector<std::string> EntrySelection::unmatched() const
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < m_names.size(); ++i)
-        if (!m_matched[i])
-            out.push_back(m_names[i]);
-    return out;
 }
 
 } // namespace quorvane::engine::ops

@@ -268,9 +268,10 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
         entry.comment = decodeText(std::string(reinterpret_cast<const char*>(extra + extraLen), commentLen), utf8);
     else
         entry.comment.clear();
-    // Names written by DOS and Windows tools may use "\" between folders.
-    const uint8_t host = static_cast<uint8_t>(entry.versionMadeBy >> 8);
-    if ((host == 0 || host == 11 || host == 14) && entry.name.find('\\') != std::string::npos) {
+    // Names written by Windows tools may use "\" between folders, also where the record
+    // names another system as their maker; extraction takes "\" as a separator in every
+    // name, so the name is reported as it is extracted, with "/".
+    if (entry.name.find('\\') != std::string::npos) {
         if (entry.rawName.empty())
             entry.rawName = entry.name;
         for (char& c : entry.name)

@@ -4,6 +4,7 @@
 
 #include "EntryListModel.h"
 #include "FileDrag.h"
+#include "FileOpener.h"
 #include "IniFile.h"
 #include "MainFormFm.h"
 #include "Prompts.h"
@@ -50,6 +51,9 @@ protected:
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "data").string()));
         fs::create_directories(dir / "work");
+        // Every type has a program unless a test says otherwise; whether it starts is the
+        // opener's (a file URL handler in the tests that need one).
+        platform::FileOpener::setProgramQuery([](const QString&) { return QStringLiteral("some-program.desktop"); });
         Prompts::clearAsked();
         Prompts::setScript([this](const PromptRequest&) {
             if (m_replies.empty()) {
@@ -65,6 +69,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        platform::FileOpener::setProgramQuery(nullptr);
         Prompts::setScript(nullptr);
         Prompts::clearAsked();
         QDir::setCurrent(m_savedCwd);

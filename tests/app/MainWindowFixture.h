@@ -3,6 +3,7 @@
 // scratch folder, no Secret Service, and every question answered from a script.
 
 #include "EntryListModel.h"
+#include "FileOpener.h"
 #include "MainFormFm.h"
 #include "Prompts.h"
 #include "SecretStore.h"
@@ -40,6 +41,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorvane-test-bus");
         platform::SecretStore::clearMemory();
+        platform::FileOpener::setProgramQuery([](const QString&) { return QStringLiteral("some-program.desktop"); });
         platform::Prompts::clearAsked();
         platform::Prompts::setScript([this](const platform::PromptRequest&) {
             platform::PromptReply reply;
@@ -54,6 +56,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        platform::FileOpener::setProgramQuery(nullptr);
         platform::Prompts::setScript(nullptr);
         platform::Prompts::clearAsked();
         restore("XDG_CONFIG_HOME", m_savedConfig);

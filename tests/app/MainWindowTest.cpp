@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProgressBar>
@@ -138,12 +139,14 @@ TEST_F(MainWindowTest, SummaryUsesTheNumberForm)
     EXPECT_EQ(TMainFormFm::NumberForm(-1234), QStringLiteral("-1,234"));
 }
 
-TEST_F(MainWindowTest, AbortIsOfferedOnlyWhileBusyWithATemporaryFile)
+// Every write keeps the old or the new archive wherever it stops, and reading changes
+// nothing: Abort is offered during every operation, with a temporary file or without.
+TEST_F(MainWindowTest, AbortIsOfferedWhileAnyOperationRuns)
 {
     struct Case {
         bool busy, useTempFile, enabled;
     };
-    for (const Case c : {Case{false, false, false}, Case{false, true, false}, Case{true, false, false},
+    for (const Case c : {Case{false, false, false}, Case{false, true, false}, Case{true, false, true},
                          Case{true, true, true}}) {
         TMainFormFm& w = open();
         w.MainXz.UseTempFile = c.useTempFile;
@@ -152,6 +155,25 @@ TEST_F(MainWindowTest, AbortIsOfferedOnlyWhileBusyWithATemporaryFile)
             w.EnableControls(true);
         EXPECT_EQ(enabled(w.AbortSB), c.enabled) << "busy " << c.busy << " temp file " << c.useTempFile;
     }
+}
+
+// Disabling the list for an operation takes the keyboard focus from it: it comes back
+// when the window is idle again, so that the arrow keys go on working in the list.
+TEST_F(MainWindowTest, TheListHasTheFocusBackWhenAnOperationEnds)
+{
+    TMainFormFm& w = open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ListView->setFocus();
+    ASSERT_TRUE(w.ListView->hasFocus());
+    w.EnableControls(false);
+    w.EnableControls(false);   // nested sections
+    EXPECT_FALSE(w.ListView->hasFocus());
+    w.EnableControls(true);
+    EXPECT_FALSE(w.ListView->hasFocus()) << "still busy";
+    w.EnableControls(true);
+    EXPECT_TRUE(w.ListView->hasFocus());
 }
 
 TEST_F(MainWindowTest, ProgressBarFollowsTheWidth)

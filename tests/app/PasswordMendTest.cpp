@@ -1,11 +1,12 @@
 // A password left in the settings file is emptied there only after the Secret Service
-// has confirmed that it keeps it. Each outcome runs in a private session bus with its
+// has confirmed that it keeps it (in the background: the test waits for the write). Each outcome runs in a private session bus with its
 // own gnome-keyring and home folder and no display, so nothing prompts: an unlocked
 // keyring confirms; with no keyring at all the keyring's "create one" prompt cannot
 // be shown and the write fails, as when a user cancels that prompt.
 
 #include "MainFormFm.h"
 #include "SecretStore.h"
+#include "StoredPassword.h"
 
 #include "TestSupport.h"
 
@@ -61,10 +62,14 @@ TEST(PasswordMendChild, KeyringConfirms)
         GTEST_SKIP() << "runs inside PasswordMend";
     auto w = windowWithPasswordInTheFile();
     w->SaveSettingsNow1Click();
+    ASSERT_TRUE(platform::SecretStore::waitForBackgroundWrites(20000));
     EXPECT_NE(readFile(iniPath()).find("\nPassword=\n"), std::string::npos) << readFile(iniPath());
     platform::SecretStore::clearMemory();   // what comes back must come from the keyring
     w.reset();
-    EXPECT_EQ(TMainFormFm().Settings.Password, QStringLiteral("typed by hand"));
+    TMainFormFm next;
+    next.StoredPassword->ensureLoaded();
+    EXPECT_EQ(next.Settings.Password, QStringLiteral("typed by hand"));
+    EXPECT_EQ(next.MainXz.Password, "typed by hand");
 }
 
 TEST(PasswordMendChild, KeyringRefuses)
@@ -73,6 +78,7 @@ TEST(PasswordMendChild, KeyringRefuses)
         GTEST_SKIP() << "runs inside PasswordMend";
     auto w = windowWithPasswordInTheFile();
     w->SaveSettingsNow1Click();
+    ASSERT_TRUE(platform::SecretStore::waitForBackgroundWrites(20000));
     EXPECT_NE(readFile(iniPath()).find("\nPassword=typed by hand\n"), std::string::npos) << readFile(iniPath());
     EXPECT_EQ(w->Settings.Password, QStringLiteral("typed by hand"));
     EXPECT_EQ(w->MainXz.Password, "typed by hand");

@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, AbortStopsARunningOperation)
     const fs::path zip = makeZip("many.zip", 300);
     TMainFormFm& w = open();
     w.show();
-    w.MainXz.UseTempFile = true;
+    w.MainXz.UseTempFile = false;   // offered without a temporary file too
     w.MainXz.ZipFileName = zip.string();
     bool clicked = false;
     const auto pump = w.MainXz.ProcessMessages;

@@ -30,10 +30,18 @@ TEST_F(MainWindowTest, FirstRunUsesTheDefaults)
     EXPECT_TRUE(w.MnTextLabels->isChecked());
     EXPECT_EQ(w.SpdBtnNew->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_TRUE(w.MnStatusbar->isChecked());
+    // The designed widths, made for an 8-point font, grow with the desktop's font.
+    const double scale = TMainFormFm::ColumnScale(w.ListView->fontMetrics());
+    EXPECT_GE(scale, 1.0);
     const int widths[] = {90, 70, 70, 60, 60, 38, 90};
-    for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(w.ListView->horizontalHeader()->sectionSize(c), widths[c]) << c;
-    EXPECT_GE(w.ListView->horizontalHeader()->sectionSize(6), widths[6]);   // Path fills the rest
+    const QFontMetrics font = w.ListView->fontMetrics();
+    for (int c = 0; c < 6; ++c) {
+        int width = int(widths[c] * scale + 0.5);
+        if (c == lcSize || c == lcPacked)   // wide enough for a gigabyte
+            width = qMax(width, font.horizontalAdvance(TMainFormFm::NumberForm(1073741824)) + 14);
+        EXPECT_EQ(w.ListView->horizontalHeader()->sectionSize(c), width) << c;
+    }
+    EXPECT_GE(w.ListView->horizontalHeader()->sectionSize(6), int(widths[6] * scale + 0.5));   // Path fills the rest
     EXPECT_TRUE(w.SortbyName->isChecked());
     const TSettings& s = w.Settings;
     EXPECT_EQ(s.CompressionLevel, 6);
@@ -162,9 +170,11 @@ TEST_F(MainWindowTest, SaveWritesEveryKeyInOrder)
         ASSERT_NE(found, std::string::npos) << key << " after position " << at << " in\n" << ini;
         at = found;
     }
-    EXPECT_NE(ini.find("[Columns]\nName=90\nDate=70\nTime=70\nSize=60\nPacked=60\nRatio=38\nPath=123\n"),
-              std::string::npos)
-        << ini;
+    std::string columns = "[Columns]\n";
+    const char* const keys[] = {"Name", "Date", "Time", "Size", "Packed", "Ratio"};
+    for (int c = 0; c < 6; ++c)
+        columns += std::string(keys[c]) + "=" + std::to_string(w.ListView->horizontalHeader()->sectionSize(c)) + "\n";
+    EXPECT_NE(ini.find(columns + "Path=123\n"), std::string::npos) << ini;
 }
 
 TEST_F(MainWindowTest, RoundTrip)

@@ -57,6 +57,46 @@ TEST(CliAdd, AddsListsDeletesAndUpdates)
     EXPECT_EQ(listedNames(f.archive), std::vector<std::string>{"two.txt"});
 }
 
+// Names that find no entry are named on stderr and the command fails, as zip -d and
+// unzip do; the names that were found are removed or extracted all the same. A name with
+// "\\" between folders finds the entry shown with "/".
+TEST(CliNames, DeleteAndExtractSayWhatTheyDidNotFind)
+{
+    struct Case {
+        const char* command;
+        const char* names;
+        int exitCode;
+        const char* stderrHas;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"delete", "nothing.txt", 1, "nothing.txt: file not found.", {"d/one.txt", "two.txt"}},
+        {"delete", "nothing.txt two.txt", 1, "nothing.txt: file not found.", {"d/one.txt"}},
+        {"delete", "'d\\one.txt'", 0, "", {"two.txt"}},
+        {"extract", "nothing.txt", 1, "nothing.txt: file not found.", {"d/one.txt", "two.txt"}},
+        {"extract", "'d\\one.txt'", 0, "", {"d/one.txt", "two.txt"}},
+    };
+    for (const Case& c : cases) {
+        CliFixture f;
+        writeFile(f.tmp / "d/one.txt", "one");
+        writeFile(f.tmp / "two.txt", "two");
+        ASSERT_EQ(run("cd " + shellQuote(f.tmp.path().string()) + " && " + QUORVANE_ZIP_CLI + " add " + f.a() +
+                      " d/one.txt two.txt")
+                      .exitCode,
+                  0);
+        const std::string target = std::string(c.command) == "extract" ? " " + f.q("out") : "";
+        const CommandResult r = zipCli(std::string(c.command) + " " + f.a() + target + " " + c.names);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.command << " " << c.names << "\n" << r.output;
+        if (*c.stderrHas) {
+            EXPECT_NE(r.output.find(c.stderrHas), std::string::npos) << r.output;
+        }
+        EXPECT_EQ(listedNames(f.archive), c.left) << c.command << " " << c.names;
+        if (c.exitCode == 0 && std::string(c.command) == "extract") {
+            EXPECT_EQ(readFile(f.tmp / "out/d/one.txt"), "one");
+        }
+    }
+}
+
 TEST(CliAdd, OptionsReachTheEngine)
 {
     CliFixture f;

@@ -138,13 +138,20 @@ TEST_F(FrmBrowseTest, StartsEmptyWithItsTextsAndOpenDisabled)
     EXPECT_TRUE(b.SpdBtnBrowse->isEnabled());
     EXPECT_EQ(b.SpdBtnBrowse->statusTip(), QStringLiteral("Select Archive Directory to Browse"));
     EXPECT_EQ(b.SpdBtnOpen->statusTip(), QStringLiteral("Open the Selected Archive "));
-    EXPECT_EQ(b.SpdBtnBrowse->focusPolicy(), Qt::NoFocus);
+    // Reached from the keyboard: Tab stops at the buttons, and each has a key of its own.
+    EXPECT_EQ(b.SpdBtnBrowse->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(b.SpdBtnBrowse->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+    EXPECT_EQ(b.SpdBtnOpen->shortcut(), QKeySequence(Qt::ALT | Qt::Key_O));
     EXPECT_FALSE(b.SpdBtnBrowse->icon().pixmap(32).isNull());   // the pictures are there
     EXPECT_FALSE(b.SpdBtnOpen->icon().pixmap(32).isNull());
     EXPECT_EQ(b.FilesHd->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Archive Name"));
     EXPECT_EQ(b.FilesHd->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Archive Comment"));
-    EXPECT_EQ(b.FilesHd->sectionSize(0), 150);
-    EXPECT_EQ(b.FilesHd->sectionSize(1), 300);
+    // The designed widths, for an 8-point font, grow with the font; the comment column
+    // takes what the window has left.
+    const double scale = qMax(1.0, b.fontMetrics().height() / 13.0);
+    EXPECT_EQ(b.FilesHd->sectionSize(0), int(150 * scale));
+    EXPECT_GE(b.FilesHd->sectionSize(1), int(300 * scale));
+    EXPECT_TRUE(b.FilesHd->stretchLastSection());
     EXPECT_FALSE(b.FilesHd->sectionsClickable());
     EXPECT_EQ(b.FilesLb->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
@@ -312,12 +319,70 @@ TEST_F(FrmBrowseTest, DraggingTheHeaderBorderMovesTheCommentColumnAtOnce)
         const QImage image = browser->FilesLb->viewport()->grab().toImage();
         return QColor(image.pixel(x, 3));
     };
-    // The selection covers the two cells only.
-    EXPECT_EQ(colourAt(150 + 300 - 3), highlight);
-    EXPECT_NE(colourAt(150 + 300 + 20), highlight);
-    browser->FilesHd->resizeSection(0, 60);
-    EXPECT_EQ(colourAt(60 + 300 - 3), highlight);
-    EXPECT_NE(colourAt(60 + 300 + 20), highlight);
+    // The selection covers the two cells, and the comment column reaches the window's edge.
+    QHeaderView* header = browser->FilesHd;
+    EXPECT_EQ(header->length(), header->width());
+    EXPECT_EQ(colourAt(header->sectionSize(0) + 3), highlight);
+    EXPECT_EQ(colourAt(header->length() - 3), highlight);
+    header->resizeSection(0, 60);
+    EXPECT_EQ(header->sectionPosition(1), 60);
+    EXPECT_EQ(header->length(), header->width());
+    EXPECT_EQ(colourAt(60 + 3), highlight);
+    EXPECT_EQ(colourAt(header->length() - 3), highlight);
+}
+
+// The first column shows each archive's file name (all rows share the folder, which the
+// tooltip and the list's hint give), the comment column follows the window's width, the
+// buttons are reached from the keyboard, and a first window opens over the main window.
+TEST_F(FrmBrowseTest, NamesFitTheColumnAndTheKeyboardReachesTheButtons)
+{
+    makeZip(dir / "Backups-2024.zip", "the yearly backup");
+    make();
+    browse(dir.path());
+    ASSERT_EQ(browser->Rows->rowCount(), 1);
+    const QModelIndex row = browser->Rows->index(0);
+    EXPECT_EQ(row.data(Qt::DisplayRole).toString(), QStringLiteral("Backups-2024.zip"));
+    EXPECT_TRUE(row.data(Qt::ToolTipRole).toString().startsWith(qs(dir / "Backups-2024.zip")));
+    EXPECT_EQ(browser->Rows->row(0).path, qs(dir / "Backups-2024.zip"));   // opened by its whole path
+
+    for (const int width : {500, 900}) {
+        browser->resize(width, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(browser->FilesHd->length(), browser->FilesHd->width()) << width;
+    }
+
+    // Alt+D picks a folder; Tab goes from the folder button to Open to the list.
+    browser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser));
+    // A button's key presses it the way a click would show: a moment later.
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i)
+            QTest::qWait(20);
+        return done();
+    };
+    const int before = chooserRequests();
+    QTest::keyClick(browser, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return chooserRequests() == before + 1; }));
+    browser->SpdBtnBrowse->setFocus();
+    EXPECT_EQ(browser->SpdBtnBrowse->nextInFocusChain(), browser->SpdBtnOpen);
+    select({0});
+    QTest::keyClick(browser, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{qs(dir / "Backups-2024.zip")});
+}
+
+TEST_F(FrmBrowseTest, AFirstWindowOpensOverTheMainWindow)
+{
+    QWidget owner;
+    owner.setGeometry(200, 150, 600, 400);
+    owner.show();
+    TBrowseHost host;
+    host.Owner = &owner;
+    browser = new TFrmBrowse(host);
+    browser->show();
+    const QPoint centre = browser->frameGeometry().center();
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 40)
+        << centre.x() << "," << centre.y();
 }
 
 TEST_F(FrmBrowseTest, StatusBarShowsTheHint)

@@ -217,7 +217,9 @@ TEST_F(ConfigurationTest, TabsCaptionsAndHelpContexts)
     EXPECT_EQ(d.TrackBar1->minimum(), 0);
     EXPECT_EQ(d.TrackBar1->maximum(), 8);
     EXPECT_EQ(d.TrackBar1->tickPosition(), QSlider::TicksBelow);
-    EXPECT_EQ(d.EdStoredExt->maxLength(), 255);
+    d.EdStoredExt->clear();
+    QTest::keyClicks(d.EdStoredExt, QString(300, QLatin1Char('e')));
+    EXPECT_EQ(d.EdStoredExt->text().size(), 255);
     EXPECT_TRUE(d.Button2->isDefault());
     EXPECT_EQ(d.Button3->text(), QStringLiteral("&Help"));
 }

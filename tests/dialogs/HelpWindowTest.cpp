@@ -233,6 +233,18 @@ TEST_F(HelpWindowTest, SearchFindsATopicByAWordOnlyInItsBody)
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.first().url(), holders.first());
     EXPECT_EQ(results.first().title(), QStringLiteral("Fix Archive"));
+
+    // The snippets show text as the reader sees it, never a raw character reference.
+    search->search(QStringLiteral("menu"));
+    ASSERT_TRUE(finished.wait(30000));
+    const QList<QHelpSearchResult> menus = search->searchResults(0, search->searchResultCount());
+    EXPECT_GT(menus.size(), 5);
+    const QRegularExpression entity(QStringLiteral("&[A-Za-z#0-9]+;"));
+    for (const QHelpSearchResult& result : menus) {
+        QTextDocument shown;   // the snippet is markup (the word found in bold): as the result list shows it
+        shown.setHtml(result.snippet());
+        EXPECT_FALSE(entity.match(shown.toPlainText()).hasMatch()) << shown.toPlainText().toStdString();
+    }
 }
 
 TEST_F(HelpWindowTest, TheIndexLeadsFromAKeywordToItsTopic)

@@ -30,10 +30,16 @@ TEST(Delete, RemovesTheNamedEntriesAndKeepsTheRest)
 {
     FourEntries f;
     std::vector<std::string> deleted;
+    std::vector<std::pair<std::string, int>> skipped;
     f.engine.OnDeleting = [&](engine::TZipEngine&, const std::string& n) { deleted.push_back(n); };
+    f.engine.OnSkippingFile = [&](engine::TZipEngine&, const engine::TZipSkipping& s) {
+        skipped.emplace_back(s.FileName, s.Reason);
+    };
+    // A name that finds no entry is reported, and the result says some were skipped.
     f.engine.FilesToProcess = {"b.txt", "d.txt", "not-there.txt"};
-    ASSERT_EQ(f.engine.Delete(), 0);
+    ASSERT_EQ(f.engine.Delete(), engine::ZR_SKIPPED);
     EXPECT_EQ(deleted, (std::vector<std::string>{"b.txt", "d.txt"}));
+    EXPECT_EQ(skipped, (std::vector<std::pair<std::string, int>>{{"not-there.txt", engine::zsrNotFound}}));
     EXPECT_TRUE(f.engine.FilesToProcess.empty());
     const auto back = readBack(f.archive);
     ASSERT_EQ(back.size(), 2u);

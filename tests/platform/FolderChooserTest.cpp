@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,32 @@ TEST_F(FolderChooserTest, NoAnswerKeepsTheDialogOpenAndCancelGivesEmpty)
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(fs::exists(dir / "nope"));
     EXPECT_EQ(Prompts::asked().size(), 1);
+}
+
+// The window manager may hand the focus to another program's window as the chooser and
+// the "Create it?" box close: the chooser gives it back to the window that asked.
+TEST_F(FolderChooserTest, TheWindowThatAskedHasTheFocusAgain)
+{
+    answerWith(Answer::Yes);
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("owner"));
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QWidget other;   // stands for another program's window
+    other.setWindowTitle(QStringLiteral("another program"));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("made/here"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        other.show();
+        other.activateWindow();
+    });
+    const QString chosen = FolderChooser::choose(&owner, QStringLiteral("Extract to"), q(dir.path()));
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
 }
 
 } // namespace
