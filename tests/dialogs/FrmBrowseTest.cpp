@@ -342,7 +342,7 @@ TEST_F(FrmBrowseTest, NamesFitTheColumnAndTheKeyboardReachesTheButtons)
     ASSERT_EQ(browser->Rows->rowCount(), 1);
     const QModelIndex row = browser->Rows->index(0);
     EXPECT_EQ(row.data(Qt::DisplayRole).toString(), QStringLiteral("Backups-2024.zip"));
-    EXPECT_TRUE(row.data(Qt::ToolTipRole).toString().startsWith(qs(dir / "Backups-2024.zip")));
+    EXPECT_TRUE(row.data(Qt::ToolTipRole).toString().contains(qs(dir / "Backups-2024.zip")));   // as plain text
     EXPECT_EQ(browser->Rows->row(0).path, qs(dir / "Backups-2024.zip"));   // opened by its whole path
 
     for (const int width : {500, 900}) {
@@ -504,7 +504,8 @@ TEST_F(FrmBrowseTest, ErrorsAndSpoofingNamesAreToldApart)
     EXPECT_TRUE(shown(1, TBrowseRows::ErrorRole).toBool());
     EXPECT_TRUE(shown(1, Qt::ToolTipRole).toString().contains(QStringLiteral("could not be read")));
     EXPECT_FALSE(shown(0, Qt::ToolTipRole).toString().contains(QStringLiteral("could not be read")));
-    EXPECT_EQ(shown(2, Qt::DisplayRole).toString(), qs(dir.path()) + QStringLiteral("/c-safe \\u202Eexe.gnp.zip"));
+    EXPECT_EQ(shown(2, Qt::DisplayRole).toString(), QStringLiteral("c-safe \\u202Eexe.gnp.zip"));
+    EXPECT_TRUE(shown(2, Qt::ToolTipRole).toString().contains(qs(dir.path()) + QStringLiteral("/c-safe \\u202Eexe.gnp.zip")));
     EXPECT_EQ(shown(2, TBrowseRows::CommentRole).toString(), QStringLiteral("line^Mover \\u202Etxt.exe"));
     // The path opened is the file's own.
     EXPECT_EQ(browser->Rows->row(2).path, qs(dir / "c-safe \xe2\x80\xae" "exe.gnp.zip"));

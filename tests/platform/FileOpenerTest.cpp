@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using quorvane::platform::FileOpener;
@@ -67,6 +68,9 @@ TEST(FileOpener, AsksTheDesktopsDefaultApplicationQuery)
     qputenv("XDG_DATA_HOME", path("data"));
     qputenv("XDG_DATA_DIRS", path("system"));
     qunsetenv("XDG_CURRENT_DESKTOP");
+    // The type of a file is still found from the system's MIME database.
+    std::filesystem::create_directories(dir / "system");
+    std::filesystem::create_directory_symlink("/usr/share/mime", dir / "system" / "mime");
     quorvane::test::writeFile(dir / "config" / "mimeapps.list", "[Default Applications]\nimage/png=viewer.desktop\n");
     quorvane::test::writeFile(dir / "data" / "applications" / "viewer.desktop",
                               "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\n");
