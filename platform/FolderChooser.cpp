@@ -2,6 +2,7 @@
 
 #include "Prompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,14 +42,16 @@ bool FolderChooser::acceptFolder(QWidget* parent, const QString& path)
     if (QFileInfo::exists(path))
         return true;
     const Answer answer = Prompts::message(parent, BoxKind::Confirmation, {},
-                                           QStringLiteral("The specified directory does not exist. Create it?"),
+                                           QCoreApplication::translate("FolderChooser",
+                                                                       "The specified directory does not exist. Create it?"),
                                            BoxButtons::YesNo);
     if (answer != Answer::Yes)
         return false;
     if (QDir().mkpath(path))
         return true;
     Prompts::message(parent, BoxKind::Error, {},
-                     QStringLiteral("Could not create the directory ") + QDir::toNativeSeparators(path) + QStringLiteral("."),
+                     QCoreApplication::translate("FolderChooser", "Could not create the directory %1.")
+                         .arg(QDir::toNativeSeparators(path)),
                      BoxButtons::Ok);
     return false;
 }
