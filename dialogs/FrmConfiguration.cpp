@@ -241,7 +241,7 @@ QWidget* TFrmConfiguration::createPasswordTab(bool passwordKept)
     TabPassword->setObjectName(QStringLiteral("TabPassword"));
 
     auto* group = new QGroupBox(tr("Password:"));
-    auto* about = new QLabel(QStringLiteral(
+    auto* about = new QLabel(tr(
         "The password will be used to encrypt any new files added to an archive and to unencrypt files in the "
         "archive that are password encrypted.  Leave the password blank if you desire no file encryption.  The "
         "password can be up to 80 characters."));

@@ -43,10 +43,10 @@ TFrmCreateGroup::TFrmCreateGroup(TCreateGroupHost host, QWidget* parent) : QDial
                    Qt::MSWindowsFixedSizeDialogHint);
     setProperty("HelpContext", HelpContext);
 
-    Label3 = new QLabel(QStringLiteral("This option will extract all files within this archive to the selected "
-                                       "directory.  It will also create a windows program group and add an icon "
-                                       "representing each file in the archive.  Select the name of the windows "
-                                       "program group to create."),
+    Label3 = new QLabel(tr("This option will extract all files within this archive to the selected "
+                           "directory.  It will also create a windows program group and add an icon "
+                           "representing each file in the archive.  Select the name of the windows "
+                           "program group to create."),
                         this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);

@@ -729,6 +729,10 @@ Kommentar: %1</translation>
         <source>Close Archive &amp;Browser after opening an Archive</source>
         <translation>Archiv&amp;browser nach dem Öffnen eines Archivs schließen</translation>
     </message>
+    <message>
+        <source>The password will be used to encrypt any new files added to an archive and to unencrypt files in the archive that are password encrypted.  Leave the password blank if you desire no file encryption.  The password can be up to 80 characters.</source>
+        <translation>Das Passwort verschlüsselt alle neu zu einem Archiv hinzugefügten Dateien und entschlüsselt die mit einem Passwort verschlüsselten Dateien im Archiv. Lassen Sie das Passwort leer, wenn Sie keine Verschlüsselung wünschen. Das Passwort kann bis zu 80 Zeichen lang sein.</translation>
+    </message>
 </context>
 <context>
     <name>quorvane::TFrmCreateGroup</name>
@@ -781,6 +785,10 @@ Kommentar: %1</translation>
 </source>
         <translation>Für diese Dateien konnte kein Starter erstellt werden:
 </translation>
+    </message>
+    <message>
+        <source>This option will extract all files within this archive to the selected directory.  It will also create a windows program group and add an icon representing each file in the archive.  Select the name of the windows program group to create.</source>
+        <translation>Diese Funktion entpackt alle Dateien dieses Archivs in den gewählten Ordner. Außerdem erstellt sie im Anwendungsmenü eine Programmgruppe mit einem Starter für jede Datei des Archivs. Wählen Sie den Namen der zu erstellenden Programmgruppe.</translation>
     </message>
 </context>
 <context>

@@ -729,6 +729,10 @@ Commentaire&#xa0;: %1</translation>
         <source>Close Archive &amp;Browser after opening an Archive</source>
         <translation>Fermer le &amp;navigateur d&apos;archives après l&apos;ouverture d&apos;une archive</translation>
     </message>
+    <message>
+        <source>The password will be used to encrypt any new files added to an archive and to unencrypt files in the archive that are password encrypted.  Leave the password blank if you desire no file encryption.  The password can be up to 80 characters.</source>
+        <translation>Le mot de passe sert à chiffrer les nouveaux fichiers ajoutés à une archive et à déchiffrer les fichiers de l&apos;archive protégés par un mot de passe. Laissez-le vide si vous ne voulez pas de chiffrement. Il peut compter jusqu&apos;à 80 caractères.</translation>
+    </message>
 </context>
 <context>
     <name>quorvane::TFrmCreateGroup</name>
@@ -781,6 +785,10 @@ Commentaire&#xa0;: %1</translation>
 </source>
         <translation>Aucun lanceur n&apos;a pu être créé pour ces fichiers&#xa0;:
 </translation>
+    </message>
+    <message>
+        <source>This option will extract all files within this archive to the selected directory.  It will also create a windows program group and add an icon representing each file in the archive.  Select the name of the windows program group to create.</source>
+        <translation>Cette fonction extrait tous les fichiers de cette archive dans le dossier choisi. Elle crée aussi dans le menu des applications un groupe de programmes avec un lanceur pour chaque fichier de l&apos;archive. Choisissez le nom du groupe de programmes à créer.</translation>
     </message>
 </context>
 <context>
