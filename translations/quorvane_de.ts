@@ -415,7 +415,7 @@ Kommentar: %1</translation>
     </message>
     <message>
         <source>Ratio</source>
-        <translation>Verhältnis</translation>
+        <translation>Rate</translation>
     </message>
     <message>
         <source>Path</source>
@@ -1369,7 +1369,7 @@ Kommentar: %1</translation>
     </message>
     <message>
         <source>Sort by Ratio</source>
-        <translation>Nach Verhältnis sortieren</translation>
+        <translation>Nach Rate sortieren</translation>
     </message>
     <message>
         <source>Sort by Path</source>

@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <functional>
@@ -322,8 +324,11 @@ TEST_P(LanguageTest, NoTextIsCutShort)
     settle(w);
     EXPECT_LE(w.menuBar()->sizeHint().width(), w.menuBar()->width());   // no menu pushed into "»"
     EXPECT_EQ(cutShort(&w), QStringList());
-    w.MnTextLabelsClick();   // the toolbar's captions, and back
-    QApplication::processEvents();
+    const QHeaderView* header = w.ListView->horizontalHeader();
+    for (int c = 0; c < lcPath; ++c)   // Path takes the width left over
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+            << w.ListModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+    ASSERT_TRUE(w.MnTextLabels->isChecked());   // the toolbar shows its captions
     for (const QToolButton* b : w.ToolBar->findChildren<QToolButton*>())
         if (b->isVisible())
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
