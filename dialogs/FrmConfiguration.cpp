@@ -93,6 +93,8 @@ void TFrmConfiguration::createControls(bool passwordKept)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setMinimumSize(313, 330);   // the arrangement's size at 8 points; larger fonts grow it
+    // The dialog is as wide as its tabs, so that longer translations of their names show whole.
+    PageControl1->setUsesScrollButtons(false);
     PageControl1->addTab(createOptionsTab(), tr("Options"));
     PageControl1->addTab(createAddOptionsTab(), tr("Add Options"));
     PageControl1->addTab(createExtractOptionsTab(), tr("Extract Options"));
