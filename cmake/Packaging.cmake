@@ -73,8 +73,9 @@ and split archives, AES and traditional encryption, and reads deflate,
 Deflate64, bzip2, LZMA and zstd entries.
 .
 This package holds the window with its help, its German and French
-translations and its menu entry, and the actions Extract Here, Extract to
-Folder and Compress to ZIP of the Dolphin, Nemo and Caja file managers.")
+translations and its menu entry, and the
+actions Extract Here, Extract to Folder and Compress to ZIP of the Dolphin,
+Nemo and Caja file managers.")
 
 # The copyright file, the changelog and lintian's overrides of each package.
 set(_package_names cli quorvane-zip window quorvane)
