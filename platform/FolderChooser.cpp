@@ -41,10 +41,10 @@ bool FolderChooser::acceptFolder(QWidget* parent, const QString& path)
         return false;
     if (QFileInfo::exists(path))
         return true;
-    const Answer answer = Prompts::message(parent, BoxKind::Confirmation, {},
-                                           QCoreApplication::translate("FolderChooser",
-                                                                       "The specified directory does not exist. Create it?"),
-                                           BoxButtons::YesNo);
+    const Answer answer = Prompts::message(
+        parent, BoxKind::Confirmation, {},
+        QCoreApplication::translate("FolderChooser", "The specified directory does not exist. Create it?"),
+        BoxButtons::YesNo);
     if (answer != Answer::Yes)
         return false;
     if (QDir().mkpath(path))

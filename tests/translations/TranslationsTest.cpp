@@ -213,7 +213,8 @@ TEST_F(TranslationTest, EngineMessagesAndHelpTitlesAreTranslatedAtTheWindow)
     ASSERT_EQ(Translations::install({QStringLiteral("fr")}), QStringLiteral("fr"));
     EXPECT_EQ(resultMessage(40, QStringLiteral("extracting")),
               QStringLiteral("Certains fichiers ont été ignorés lors de l'extraction."));
-    EXPECT_EQ(resultMessage(190, QStringLiteral("testing")), QStringLiteral("L'opération a été interrompue lors du test."));
+    EXPECT_EQ(resultMessage(190, QStringLiteral("testing")),
+              QStringLiteral("L'opération a été interrompue lors du test."));
     EXPECT_EQ(skipReasonMessage(0), QStringLiteral("fichier introuvable."));
     EXPECT_EQ(helpTopicTitle(QStringLiteral("Quick Start Tutorial")), QStringLiteral("Didacticiel de prise en main"));
     EXPECT_EQ(resultMessage(0, QStringLiteral("adding")), QString());   // silent codes stay silent
@@ -271,7 +272,8 @@ protected:
         list.emplace_back(QStringLiteral("password"),
                           std::make_unique<TPasswordDialog>(QStringLiteral("docs/report.txt"), true, &w));
         list.emplace_back(QStringLiteral("warnings"),
-                          std::make_unique<TSkippedFilesDialog>(QStringList{QStringLiteral("x"), QStringLiteral("y")}, &w));
+                          std::make_unique<TSkippedFilesDialog>(QStringList{QStringLiteral("x"), QStringLiteral("y")},
+                                                                &w));
         TCreateGroupHost group;
         group.MainXz = &w.MainXz;
         group.Settings = &w.Settings;
