@@ -49,7 +49,7 @@ void TMainFormFm::RefreshListing()
     ProgressBar2->setMaximum(std::max(count, 1));   // 0 would turn the bar into a busy indicator
     ListedNotShown = 0;
     if (count > 100)
-        SetStatusText(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" items..."));
+        SetStatusText(tr("Reading %n items...", nullptr, count));
     // Rows are collected without repainting and shown, sorted once, when the listing ends.
     ListView->setUpdatesEnabled(false);
     ListModel->beginListing(size_t(std::max(count, 0)));
