@@ -7,6 +7,7 @@
 #include "BusySection.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
+#include "NameEncodingMenu.h"
 #include "OperationProgress.h"
 #include "PathParts.h"
 #include "StoredPassword.h"
@@ -327,6 +328,7 @@ void TMainFormFm::FileTestMnClick()
         return;
     StoredPassword->ensureLoaded();
     MainXz.ZipFileName = path.toStdString();
+    NameEncodings->applyToEngine();
     SetStatusText(QStringLiteral("Testing archive ") + path);
     Progress->begin(MainXz.GetEntryCount());
     TestInProgress = true;
@@ -367,6 +369,7 @@ void TMainFormFm::FixArchive(int mode)
     if (path.isEmpty())
         return;
     MainXz.ZipFileName = path.toStdString();
+    NameEncodings->applyToEngine();
     Progress->begin();
     const int result = MainXz.Fix(mode == 1);
     Progress->finish({});
