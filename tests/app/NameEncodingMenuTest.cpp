@@ -5,7 +5,7 @@
 #include "ArchiveCommandsFixture.h"
 
 #include "NameEncodingMenu.h"
-#include "RawZip.h"
+#include "NameOnlyZip.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         CommandsTest::SetUp();
-        writeFile(cyrillic, rawZip({{"\xc4\xee\xea\xf3\xec\xe5\xed\xf2\xfb/\xce\xf2\xf7\xb8\xf2 \xe7\xe0 \xec\xe0\xe9.txt"},
+        writeFile(cyrillic, nameOnlyZip({{"\xc4\xee\xea\xf3\xec\xe5\xed\xf2\xfb/\xce\xf2\xf7\xb8\xf2 \xe7\xe0 \xec\xe0\xe9.txt"},
                                     {"\xd4\xee\xf2\xee\xe3\xf0\xe0\xf4\xe8\xe8/\xee\xf2\xef\xf3\xf1\xea.jpg"}}));
-        writeFile(plain, rawZip({{"readme.txt"}}));
+        writeFile(plain, nameOnlyZip({{"readme.txt"}}));
         window().Settings.ActiveColumn = lcPath;
     }
     TNameEncodingMenu& menu() { return *window().NameEncodings; }

@@ -1,6 +1,6 @@
 // quorvane-zip -O CHARSET (list, test, extract) and list -v's line about the code page of
 // the names, on an archive whose names are stored in Windows-1251.
-#include "RawZip.h"
+#include "NameOnlyZip.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ struct NameEncodingOption : ::testing::Test {
     fs::path archive = work / "cyrillic.zip";
     void SetUp() override
     {
-        writeFile(archive, rawZip({{"\xc4\xee\xea\xf3\xec\xe5\xed\xf2\xfb/"},   // Документы/
+        writeFile(archive, nameOnlyZip({{"\xc4\xee\xea\xf3\xec\xe5\xed\xf2\xfb/"},   // Документы/
                                    {"\xc4\xee\xea\xf3\xec\xe5\xed\xf2\xfb/\xce\xf2\xf7\xb8\xf2 \xe7\xe0 \xec\xe0\xe9.txt"},
                                    {"\xd4\xee\xf2\xee\xe3\xf0\xe0\xf4\xe8\xe8/\xee\xf2\xef\xf3\xf1\xea.jpg"}}));
     }
@@ -37,14 +37,16 @@ TEST_F(NameEncodingOption, ListReadsTheNamesInTheGuessOrInTheCodePageGiven)
 TEST_F(NameEncodingOption, ListVerboseNamesTheCodePageOnStderr)
 {
     const std::string path = shellQuote(archive.string());
-    CommandResult r = run(cli("list -v " + path) + " 2>&1 >/dev/null");
+    // Standard error alone.
+    const auto stderrOf = [](const std::string& line) { return run("(" + line + " >/dev/null)"); };
+    CommandResult r = stderrOf(cli("list -v " + path));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "Name encoding: Windows-1251 (guessed).\n");
-    r = run(cli("list -v -O IBM866 " + path) + " 2>&1 >/dev/null");
+    r = stderrOf(cli("list -v -O IBM866 " + path));
     EXPECT_EQ(r.output, "Name encoding: CP866 (-O; guessed: Windows-1251).\n");
     const fs::path plain = work / "plain.zip";
-    writeFile(plain, rawZip({{"readme.txt"}}));
-    r = run(cli("list -v " + shellQuote(plain.string())) + " 2>&1 >/dev/null");
+    writeFile(plain, nameOnlyZip({{"readme.txt"}}));
+    r = stderrOf(cli("list -v " + shellQuote(plain.string())));
     EXPECT_EQ(r.output, "Name encoding: none needed (every name is ASCII or UTF-8).\n");
 }
 

@@ -3,7 +3,7 @@
 // extracted in UTF-8, bytes the code page does not define written "#XX", and the archive's
 // own bytes left as they are.
 
-#include "RawZip.h"
+#include "NameOnlyZip.h"
 #include "ReadTestSupport.h"
 #include "names/NameDecoding.h"
 
@@ -55,9 +55,9 @@ const CodePageCase kCodePages[] = {
       {"\xc0\xc4\xd9 box.txt", "└─┘ box.txt"}}},
 };
 
-std::vector<RawEntry> entriesOf(const std::vector<Name>& names)
+std::vector<NameOnlyEntry> entriesOf(const std::vector<Name>& names)
 {
-    std::vector<RawEntry> entries;
+    std::vector<NameOnlyEntry> entries;
     for (const Name& n : names)
         entries.push_back({n.stored});
     return entries;
@@ -65,7 +65,7 @@ std::vector<RawEntry> entriesOf(const std::vector<Name>& names)
 
 class CodePageNames : public ::testing::TestWithParam<CodePageCase> {
 protected:
-    void SetUp() override { writeFile(archive, rawZip(entriesOf(GetParam().names))); }
+    void SetUp() override { writeFile(archive, nameOnlyZip(entriesOf(GetParam().names))); }
     std::vector<std::string> listedNames(RecordingEngine& r)
     {
         r.engine.ZipFileName = archive.string();
@@ -121,7 +121,7 @@ const std::vector<std::string> k1251AsCp866 = {"─юъєьхэЄ√/", "─юъ
 
 class ChosenCodePage : public ::testing::Test {
 protected:
-    void SetUp() override { writeFile(archive, rawZip(entriesOf(kCodePages[1].names))); }
+    void SetUp() override { writeFile(archive, nameOnlyZip(entriesOf(kCodePages[1].names))); }
     TempDir work;
     fs::path archive = work / "names.zip";
 };
@@ -167,14 +167,14 @@ TEST_F(ChosenCodePage, NeverChangesTheArchivesNames)
     ASSERT_EQ(r.engine.Delete(), engine::ZR_OK);
     const std::string written = readFile(archive);
     const std::vector<Name>& names = kCodePages[1].names;
-    EXPECT_EQ(written, rawZip(entriesOf({names[0], names[1]})));
+    EXPECT_EQ(written, nameOnlyZip(entriesOf({names[0], names[1]})));
 }
 
 TEST(NameEncoding, Utf8NamesAndPlainAsciiAreLeftAlone)
 {
     TempDir work;
     const fs::path archive = work / "utf8.zip";
-    writeFile(archive, rawZip({{"Отчёт.txt", 0x0800}, {"plain.txt"}}));
+    writeFile(archive, nameOnlyZip({{"Отчёт.txt", 0x0800}, {"plain.txt"}}));
     RecordingEngine r;
     r.engine.ZipFileName = archive.string();
     r.engine.NameEncoding = "CP866";
@@ -189,7 +189,7 @@ TEST(NameEncoding, TooFewLettersToGoByAreCp437)
 {
     TempDir work;
     const fs::path archive = work / "cv.zip";
-    writeFile(archive, rawZip({{"r\x82sum\x82.txt"}}));
+    writeFile(archive, nameOnlyZip({{"r\x82sum\x82.txt"}}));
     RecordingEngine r;
     r.engine.ZipFileName = archive.string();
     ASSERT_EQ(r.engine.List(), engine::ZR_OK);
@@ -202,7 +202,7 @@ TEST(NameEncoding, BytesTheCodePageLacksAreExtractedEscaped)
     TempDir work;
     const fs::path archive = work / "odd.zip";
     // Shift-JIS defines neither 0x80 nor 0xFF, and a lead byte at the end is cut short.
-    writeFile(archive, rawZip({{"\x95\x5c\x80.txt"}, {"x\xff" "y.txt"}, {"end\x82"}}));
+    writeFile(archive, nameOnlyZip({{"\x95\x5c\x80.txt"}, {"x\xff" "y.txt"}, {"end\x82"}}));
     RecordingEngine r;
     r.engine.ZipFileName = archive.string();
     r.engine.ExtractDirectory = (work / "out").string();
@@ -230,7 +230,7 @@ const DecodeCase kDecodes[] = {
     {"Windows1250", "Windows-1250", "\x8a\xe8", "Šč", false},
     {"Windows1252", "Windows-1252", "\x80\xe9", "€é", false},
     {"Iso88591", "ISO-8859-1", "\xe9", "é", false},
-    {"Iso88592", "ISO-8859-2", "\xb9", "ą", false},
+    {"Iso88592", "ISO-8859-2", "\xb1\xb9", "ąš", false},
     {"Iso88595", "ISO-8859-5", "\xbf\xe0", "Пр", false},
     {"EucKr", "EUC-KR", "\xb9\xae\xbc\xad", "문서", false},
     {"Windows1251Gap", "Windows-1251", "a\x98" "b", "a#98b", true},

@@ -9,13 +9,13 @@
 
 namespace quorvane::test {
 
-struct RawEntry {
+struct NameOnlyEntry {
     std::string name;          // the bytes as stored
     uint16_t flags = 0;        // general-purpose flags (0x0800: the name is UTF-8)
     uint16_t madeBy = 20;      // version made by: DOS (0) and 2.0
 };
 
-inline std::string rawZip(const std::vector<RawEntry>& entries)
+inline std::string nameOnlyZip(const std::vector<NameOnlyEntry>& entries)
 {
     std::string out, central;
     const auto u16 = [](std::string& s, uint32_t v) {
@@ -26,7 +26,7 @@ inline std::string rawZip(const std::vector<RawEntry>& entries)
         u16(s, v & 0xffff);
         u16(s, v >> 16);
     };
-    for (const RawEntry& e : entries) {
+    for (const NameOnlyEntry& e : entries) {
         const auto offset = static_cast<uint32_t>(out.size());
         // Local header: version 2.0, the flags, stored, 1980-01-01 00:00, CRC and sizes 0.
         u32(out, 0x04034b50);
