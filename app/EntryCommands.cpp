@@ -7,6 +7,7 @@
 #include "BusySection.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
+#include "NameEncodingMenu.h"
 #include "OperationProgress.h"
 #include "PathParts.h"
 #include "StoredPassword.h"
@@ -333,6 +334,7 @@ void TMainFormFm::FileTestMnClick()
         return;
     StoredPassword->ensureLoaded();
     MainXz.ZipFileName = path.toStdString();
+    NameEncodings->applyToEngine();
     SetStatusText(tr("Testing archive %1").arg(path));
     Progress->begin(MainXz.GetEntryCount());
     TestInProgress = true;
@@ -373,6 +375,7 @@ void TMainFormFm::FixArchive(int mode)
     if (path.isEmpty())
         return;
     MainXz.ZipFileName = path.toStdString();
+    NameEncodings->applyToEngine();
     Progress->begin();
     const int result = MainXz.Fix(mode == 1);
     Progress->finish({});

@@ -11,6 +11,7 @@
 #include "Funcs.h"
 #include "IniFile.h"
 #include "ListKeys.h"
+#include "NameEncodingMenu.h"
 #include "QuickFilter.h"
 #include "Placement.h"
 #include "PrivateFolders.h"
@@ -61,6 +62,7 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     wireEngine();
     new TListKeys(*this);
     QuickFilter = new TQuickFilter(*this);
+    NameEncodings = new TNameEncodingMenu(*this);
     new TEntryDrag(*this);
     StoredPassword = new TStoredPassword(*this);
     FormCreate(args);

@@ -40,8 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Loaded at run time, so no shared-library dependency names them: the libraries the
-# engine loads when an archive first needs them (crypto, the rarer codecs, ISA-L).
-set(_engine_loads "libssl3, libbz2-1.0, liblzma5, libzstd1")
+# engine loads when an archive first needs them (crypto, the rarer codecs, the guess of
+# a code page, ISA-L).
+set(_engine_loads "libssl3, libbz2-1.0, liblzma5, libzstd1, libuchardet0")
 if(QUORVANE_ISAL)
   string(APPEND _engine_loads ", libisal2")
 endif()
