@@ -1523,6 +1523,33 @@ Kommentar: %1</translation>
     </message>
 </context>
 <context>
+    <name>quorvane::TNameEncodingMenu</name>
+    <message>
+        <source>Name &amp;Encoding</source>
+        <translation>Namens&amp;kodierung</translation>
+    </message>
+    <message>
+        <source>Choose the code page of names stored without the UTF-8 mark</source>
+        <translation>Die Codepage der ohne UTF-8-Kennzeichen gespeicherten Namen wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic</source>
+        <translation>&amp;Automatisch</translation>
+    </message>
+    <message>
+        <source>Read the names in the code page guessed from them</source>
+        <translation>Die Namen in der aus ihnen erratenen Codepage lesen</translation>
+    </message>
+    <message>
+        <source>Read the names in %1</source>
+        <translation>Die Namen in %1 lesen</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic (%1)</source>
+        <translation>&amp;Automatisch (%1)</translation>
+    </message>
+</context>
+<context>
     <name>quorvane::TPasswordDialog</name>
     <message>
         <source>Password</source>

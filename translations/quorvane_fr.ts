@@ -1523,6 +1523,33 @@ Commentaire&#xa0;: %1</translation>
     </message>
 </context>
 <context>
+    <name>quorvane::TNameEncodingMenu</name>
+    <message>
+        <source>Name &amp;Encoding</source>
+        <translation>&amp;Codage des noms</translation>
+    </message>
+    <message>
+        <source>Choose the code page of names stored without the UTF-8 mark</source>
+        <translation>Choisir la page de codes des noms enregistrés sans la marque UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic</source>
+        <translation>&amp;Automatique</translation>
+    </message>
+    <message>
+        <source>Read the names in the code page guessed from them</source>
+        <translation>Lire les noms dans la page de codes devinée d’après eux</translation>
+    </message>
+    <message>
+        <source>Read the names in %1</source>
+        <translation>Lire les noms en %1</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic (%1)</source>
+        <translation>&amp;Automatique (%1)</translation>
+    </message>
+</context>
+<context>
     <name>quorvane::TPasswordDialog</name>
     <message>
         <source>Password</source>
