@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace quorvane {
@@ -89,6 +90,11 @@ TEditedCopies::Stamp TEditedCopies::stampOf(const QString& path)
     s.device = st.st_dev;
     s.inode = st.st_ino;
     return s;
+}
+
+int TEditedCopies::pendingCount() const
+{
+    return int(std::count_if(m_copies.begin(), m_copies.end(), [](const Copy& c) { return c.pending; }));
 }
 
 void TEditedCopies::beginExtraction(const QString& folder)

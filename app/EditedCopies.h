@@ -58,6 +58,8 @@ public:
     int watchedCount() const { return int(m_copies.size()); }
     // Questions asked so far (tests wait for the next one).
     int questionsAsked() const { return m_questions; }
+    // Copies changed and written whose question waits (for the window to be idle).
+    int pendingCount() const;
 
 private:
     // What identifies a file's state: a program that writes it changes one of these.
