@@ -42,6 +42,7 @@ struct EditCase {
 };
 
 std::string caseName(const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; }
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditBackTest : public ScriptedBoxesTest {
 protected:
@@ -52,7 +53,7 @@ protected:
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "openUrl");
         fs::create_directories(dir / "tmp");
         window().Settings.TempFolder = qs(dir / "tmp");
-        window().Settings.LastDirectory = qs(dir);
+        window().Settings.LastDirectory = qs(dir.path());
     }
     void TearDown() override
     {
@@ -200,7 +201,7 @@ TEST_P(EditBackCases, TheEditedCopyGoesBackOrIsSavedElsewhere)
         EXPECT_TRUE(rowPaths().contains(QString::fromUtf8(c.entry)));
     } else {
         EXPECT_TRUE(confirmations().isEmpty());
-        ASSERT_EQ(messages().size(), 2 * c.edits);   // the warning for each edit, no error
+        ASSERT_EQ(messages().size(), c.edits);   // the warning for each edit, no error
         EXPECT_TRUE(messages().first().contains(c.meanwhile == Meanwhile::ArchiveChanged ? "was changed by another program"
                                                                                          : "is no longer open"))
             << messages().first().toStdString();
