@@ -229,7 +229,8 @@ void TEditedCopies::askBeforeClose()
             copy.pending = true;
     }
     askPending(true);
-    m_watcher->removePaths(m_watcher->files() + m_watcher->directories());
+    if (const QStringList watched = m_watcher->files() + m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
 }
 
 void TEditedCopies::askPending(bool closing)
@@ -324,7 +325,7 @@ bool TEditedCopies::putBack(Copy& copy)
         engine.Cipher = cipherOf(copy.entry.cipher);
         engine.FilesToProcess = {QFile::encodeName(copy.path).toStdString()};
         engine.StoredNames = {copy.entry.name};
-        m_form.SetStatusText(QStringLiteral("Updating files."));
+        m_form.SetStatusText(tr("Updating files."));
         severity = m_form.ReportResult(engine.Add(0), QStringLiteral("updating"));
         if (severity != 2)
             m_form.RefreshListing();
