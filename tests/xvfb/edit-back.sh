@@ -67,8 +67,8 @@ printf 'beta bytes\n' >"$work/src/b.txt"
 "$app" "$work/data.zip" >/dev/null 2>&1 & pids+=($!)
 win=$(wait_window "data.zip - Quorvane") || fail "no window for data.zip"
 xdotool windowactivate --sync "$win"; sleep 0.5
-# The list is sorted by name: a.txt (in docs/) is the first row.
-xdotool key Home; sleep 0.2
+# The list is sorted by name: a.txt (in docs/) is the first row, the one View opens.
+xdotool key ctrl+s; sleep 0.3            # Select All
 xdotool key ctrl+v; sleep 1              # View: the password box
 box=$(wait_window "^Password$") || fail "no password box"
 xdotool windowactivate --sync "$box"
