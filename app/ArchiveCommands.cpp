@@ -134,7 +134,7 @@ QString TMainFormFm::ShowOpenZipDg()
 
 void TMainFormFm::FileOpenMnClick()
 {
-    SetUpOpenZipDg(QStringLiteral("Open Archive"));
+    SetUpOpenZipDg(tr("Open Archive"));
     TBusySection busy(*this);
     const QString path = ShowOpenZipDg();
     if (path.isEmpty())
@@ -165,7 +165,7 @@ void TMainFormFm::CopyArchive1Click()
 {
     TBusySection busy(*this);
     const QString savedTitle = NewZipDg.Title;
-    NewZipDg.Title = QStringLiteral("Copy Archive To");
+    NewZipDg.Title = tr("Copy Archive To");
     NewZipDg.FileName.clear();
     const QString target = Prompts::saveFile(this, NewZipDg.Title, NewZipDg.InitialDir, NewZipDg.Filter,
                                              NewZipDg.DefaultExt);
@@ -181,7 +181,7 @@ void TMainFormFm::RenameArchive1Click()
     TBusySection busy(*this);
     const QString savedTitle = NewZipDg.Title;
     NewZipDg.FileName.clear();
-    NewZipDg.Title = QStringLiteral("Rename Archive To");
+    NewZipDg.Title = tr("Rename Archive To");
     const QString target = Prompts::saveFile(this, NewZipDg.Title, NewZipDg.InitialDir, NewZipDg.Filter,
                                              NewZipDg.DefaultExt);
     if (!target.isEmpty() && ConfirmReplace(target) != Answer::No) {
@@ -202,8 +202,7 @@ void TMainFormFm::FileDeleteMnClick()
     TBusySection busy(*this);
     const QString path = zipFileName();
     const Answer answer = Prompts::message(this, BoxKind::Confirmation, {},
-                                           QStringLiteral("Are you sure you want to delete file\n\"") + path +
-                                               QStringLiteral("\"?"),
+                                           tr("Are you sure you want to delete file\n\"%1\"?").arg(path),
                                            BoxButtons::YesNo);
     if (answer != Answer::Yes)
         return;
@@ -216,8 +215,7 @@ Answer TMainFormFm::ConfirmReplace(const QString& path)
     if (!QFileInfo::exists(path))
         return Answer::None;
     return Prompts::message(this, BoxKind::Confirmation, {},
-                            QStringLiteral("The file \"") + path +
-                                QStringLiteral("\" already exists. Do you want to replace this file?"),
+                            tr("The file \"%1\" already exists. Do you want to replace this file?").arg(path),
                             BoxButtons::YesNo);
 }
 
@@ -310,8 +308,7 @@ void TMainFormFm::MRUMenuClick(QAction* item)
         return;
     }
     Prompts::message(this, BoxKind::Information, {},
-                     QStringLiteral("The archive file, ") + path + QStringLiteral(", Cannot be ") +
-                         QStringLiteral("located.  Please select another archive."),
+                     tr("The archive file, %1, Cannot be located.  Please select another archive.").arg(path),
                      BoxButtons::Ok);
 }
 

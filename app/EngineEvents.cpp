@@ -4,6 +4,7 @@
 #include "MainFormFm.h"
 
 #include "OperationProgress.h"
+#include "ResultTexts.h"
 #include "ResultCodes.h"
 #include "ShownText.h"
 #include "StatusBar.h"
@@ -37,56 +38,56 @@ int TMainFormFm::ReportResult(int code, const QString& verb)
         return 0;
     if (!report.message.empty()) {
         const BoxKind kind = report.information ? BoxKind::Information : BoxKind::Error;
-        Prompts::message(this, kind, {}, QString::fromStdString(report.message), BoxButtons::Ok);
+        Prompts::message(this, kind, {}, resultMessage(code, verb), BoxButtons::Ok);
     }
     return report.severity;
 }
 
 void TMainFormFm::AbortSB1Click()
 {
-    if (Prompts::message(this, BoxKind::Warning, {}, QStringLiteral("Are you sure you want to abort the current process?"),
+    if (Prompts::message(this, BoxKind::Warning, {}, tr("Are you sure you want to abort the current process?"),
                          BoxButtons::OkCancel) == Answer::Ok)
         MainXz.Abort = true;
 }
 
 void TMainFormFm::MainXzAdding(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(QStringLiteral("Adding ") + quoted(FileStats.FileName) + QLatin1Char('.'));
+    SetStatusText(tr("Adding %1.").arg(quoted(FileStats.FileName)));
     ProgressBar2->setValue(0);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzUpdating(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(QStringLiteral("Updating ") + quoted(FileStats.FileName) + QLatin1Char('.'));
+    SetStatusText(tr("Updating %1.").arg(quoted(FileStats.FileName)));
     ProgressBar2->setValue(0);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzExtracting(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(QStringLiteral("Extracting ") + quoted(FileStats.FileName) + QLatin1Char('.'));
+    SetStatusText(tr("Extracting %1.").arg(quoted(FileStats.FileName)));
     ProgressBar2->setValue(0);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzTesting(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(QStringLiteral("Testing ") + quoted(FileStats.FileName) + QLatin1Char('.'));
+    SetStatusText(tr("Testing %1.").arg(quoted(FileStats.FileName)));
     ProgressBar2->setValue(0);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzDeleting(engine::TZipEngine&, const std::string& FileName)
 {
-    SetStatusText(QStringLiteral("Deleting ") + quoted(FileName) + QLatin1Char('.'));
+    SetStatusText(tr("Deleting %1.").arg(quoted(FileName)));
     ProgressBar2->setValue(0);
     Progress->step(0);
 }
 
 void TMainFormFm::MainXzFixing(engine::TZipEngine&, const std::string& FileName)
 {
-    SetStatusText(QStringLiteral("Fixing ") + quoted(FileName) + QLatin1Char('.'));
+    SetStatusText(tr("Fixing %1.").arg(quoted(FileName)));
     ProgressBar2->setValue(0);
     Progress->step(0);
 }
@@ -98,10 +99,8 @@ void TMainFormFm::MainXzStatus(engine::TZipEngine&, const engine::TZipFileStats&
 
 void TMainFormFm::MainXzSkippingFile(engine::TZipEngine&, const engine::TZipSkipping& Skipping)
 {
-    QString text = TestInProgress
-                       ? QStringLiteral("File ") + quoted(Skipping.FileName) + QStringLiteral(" failed test: ")
-                       : QStringLiteral("Skipping ") + quoted(Skipping.FileName) + QStringLiteral(", ");
-    text += QString::fromLatin1(engine::skipReasonText(Skipping.Reason));
+    const QString text = (TestInProgress ? tr("File %1 failed test: %2") : tr("Skipping %1, %2"))
+                             .arg(quoted(Skipping.FileName), skipReasonMessage(Skipping.Reason));
     if (Answers.keepWarnings) {
         Answers.keptWarnings.append(text);
     } else {
@@ -121,8 +120,7 @@ void TMainFormFm::MainXzReplace(engine::TZipEngine& Engine, engine::TZipReplace&
     bool forAll = false;
     const Answer answer = Prompts::message(
         this, BoxKind::Confirmation, {},
-        QStringLiteral("The file ") + quoted(Replace.FileName) +
-            QStringLiteral(" already exists. Do you want to replace this file?"),
+        tr("The file %1 already exists. Do you want to replace this file?").arg(quoted(Replace.FileName)),
         BoxButtons::YesNoAbort, TOperationAnswers::forAllText(), &forAll);
     if (answer == Answer::Yes)
         Replace.ReplaceFile = true;
@@ -137,9 +135,8 @@ void TMainFormFm::MainXzReplace(engine::TZipEngine& Engine, engine::TZipReplace&
 void TMainFormFm::MainXzNewdisk(engine::TZipEngine& Engine, int Disknumber)
 {
     const QString text = Disknumber == 0
-                             ? QStringLiteral("Please insert the last disk of the set.")
-                             : QStringLiteral("Please insert disk #") + QString::number(Disknumber) +
-                                   QStringLiteral(" of the set.");
+                             ? tr("Please insert the last disk of the set.")
+                             : tr("Please insert disk #%1 of the set.").arg(Disknumber);
     if (Prompts::message(this, BoxKind::Confirmation, {}, text, BoxButtons::OkCancel) != Answer::Ok)
         Engine.Abort = true;
 }

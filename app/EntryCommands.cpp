@@ -7,11 +7,13 @@
 #include "BusySection.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
+#include "NameEncodingMenu.h"
 #include "OperationProgress.h"
 #include "PathParts.h"
 #include "StoredPassword.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,12 +46,12 @@ std::vector<std::string> toNames(const QStringList& paths)
 QString ioErrorText(int error)
 {
     switch (error) {
-    case ENOENT: return QStringLiteral("File not found");
+    case ENOENT: return QCoreApplication::translate("quorvane::TMainFormFm", "File not found");
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-    case EINVAL: return QStringLiteral("Invalid filename");
-    default: return QStringLiteral("I/O error ") + QString::number(error);
+    case EINVAL: return QCoreApplication::translate("quorvane::TMainFormFm", "Invalid filename");
+    default: return QCoreApplication::translate("quorvane::TMainFormFm", "I/O error %1").arg(error);
     }
 }
 
@@ -101,8 +103,9 @@ void TMainFormFm::PopupMenu1Popup()
 void TMainFormFm::EditAddMnClick()
 {
     if (Settings.ConfirmAdd) {
-        if (ConfirmationDeclined(QStringLiteral("You are about to Add one or more files to the ") + zipFileName() +
-                                 QStringLiteral(" Archive file.  Are you sure you want to do this?")))
+        if (ConfirmationDeclined(
+                tr("You are about to Add one or more files to the %1 Archive file.  Are you sure you want to do this?")
+                    .arg(zipFileName())))
             return;
     }
     TBusySection busy(*this);
@@ -116,19 +119,20 @@ void TMainFormFm::AddFilesToZip(const QStringList& files)
 {
     StoredPassword->ensureLoaded();   // new entries are encrypted with it
     MainXz.FilesToProcess = toNames(files);
-    SetStatusText(QStringLiteral("Adding selected files."));
+    SetStatusText(tr("Adding selected files."));
     MainXz.UsePaths = Settings.StorePath;
     Progress->begin();
     const int severity = ReportResult(MainXz.Add(0), QStringLiteral("adding"));
     Progress->finish(severity == 2 ? QString()
-                                   : QStringLiteral("Added ") + TOperationProgress::files(Progress->entriesDone()) +
-                                         QStringLiteral(" to ") + FileNamePart(zipFileName()) + QLatin1Char('.'));
+                                   : tr("Added %1 to %2.")
+                                         .arg(TOperationProgress::files(Progress->entriesDone()),
+                                              FileNamePart(zipFileName())));
     if (severity == 2)
         return;
     if (MainXz.MultidiskMode)
         Prompts::message(this, BoxKind::Information, {},
-                         QStringLiteral("Add operation completed.  To test the archive, you must close it first, "
-                                        "then select the test option from the file menu."),
+                         tr("Add operation completed.  To test the archive, you must close it first, "
+                            "then select the test option from the file menu."),
                          BoxButtons::Ok);
     RefreshListing();
 }
@@ -153,12 +157,12 @@ void TMainFormFm::FileDrag1Drop()
         if (folders.isEmpty())
             return;
         Prompts::message(this, BoxKind::Information, {},
-                         (folders.size() == 1 ? QStringLiteral("Nothing was added from the folder ") + folders.first()
-                                              : QStringLiteral("Nothing was added from the folders ") +
-                                                    folders.join(QStringLiteral(", "))) +
-                             QStringLiteral(": \"Recurse Folders into Archive\" is off, so a dropped folder adds no "
-                                            "files. Turn it on in Options, Configuration..., on the Add Options tab, "
-                                            "and drop the folder again."),
+                         (folders.size() == 1 ? tr("Nothing was added from the folder %1").arg(folders.first())
+                                              : tr("Nothing was added from the folders %1")
+                                                    .arg(folders.join(QStringLiteral(", ")))) +
+                             tr(": \"Recurse Folders into Archive\" is off, so a dropped folder adds no "
+                                "files. Turn it on in Options, Configuration..., on the Add Options tab, "
+                                "and drop the folder again."),
                          BoxButtons::Ok);
     };
     if (onlyFolders) {
@@ -168,8 +172,8 @@ void TMainFormFm::FileDrag1Drop()
     if (!archiveOpen()) {
         const Answer answer = Prompts::message(
             this, BoxKind::Information, {},
-            QStringLiteral("You must Open an existing Archive or Create a new one before adding files.  "
-                           "Do you want to create a new archive file?"),
+            tr("You must Open an existing Archive or Create a new one before adding files.  "
+               "Do you want to create a new archive file?"),
             BoxButtons::YesNo);
         if (answer == Answer::Yes)
             FileNewMnClick();
@@ -191,20 +195,21 @@ void TMainFormFm::EditDeleteMnClick()
     if (!ListView->selectionModel()->hasSelection())
         return;
     if (Settings.ConfirmRemove) {
-        if (ConfirmationDeclined(QStringLiteral("You have chosen to Remove the selected file(s) from the ") +
-                                 zipFileName() +
-                                 QStringLiteral(" Archive file.  Are you sure you want to do this?")))
+        if (ConfirmationDeclined(tr("You have chosen to Remove the selected file(s) from the %1 Archive file.  "
+                                    "Are you sure you want to do this?")
+                                     .arg(zipFileName())))
             return;
     }
     TBusySection busy(*this);
     MainXz.FilesToProcess.clear();
     CollectSelectedEntries(MainXz.FilesToProcess);
-    SetStatusText(QStringLiteral("Deleting selected files."));
+    SetStatusText(tr("Deleting selected files."));
     Progress->begin(int64_t(MainXz.FilesToProcess.size()));
     const int severity = ReportResult(MainXz.Delete(), QStringLiteral("deleting"));
     Progress->finish(severity == 2 ? QString()
-                                   : QStringLiteral("Removed ") + TOperationProgress::files(Progress->entriesDone()) +
-                                         QStringLiteral(" from ") + FileNamePart(zipFileName()) + QLatin1Char('.'));
+                                   : tr("Removed %1 from %2.")
+                                         .arg(TOperationProgress::files(Progress->entriesDone()),
+                                              FileNamePart(zipFileName())));
     RefreshListing();   // also after an error: the archive may have changed
 }
 
@@ -218,12 +223,13 @@ void TMainFormFm::EditExtractMnClick()
     }
     const QString folder = QDir::currentPath();
     if (ListView->selectionModel()->hasSelection() && Settings.ConfirmExtract) {
-        if (ConfirmationDeclined(QStringLiteral("You are about to Extract the selected file(s) from the ") +
-                                 zipFileName() + QStringLiteral(" Archive file.  The file(s) will be created on ") +
-                                 QStringLiteral("your disk drive.  Are you sure you want to do this?")))
+        if (ConfirmationDeclined(tr("You are about to Extract the selected file(s) from the %1 Archive file.  "
+                                    "The file(s) will be created on your disk drive.  "
+                                    "Are you sure you want to do this?")
+                                     .arg(zipFileName())))
             return;
     }
-    const QString chosen = Prompts::chooseFolder(this, QStringLiteral("Extract To"), folder);
+    const QString chosen = Prompts::chooseFolder(this, tr("Extract To"), folder);
     if (chosen.isEmpty())
         return;
     ExtractFiles(chosen);
@@ -250,7 +256,7 @@ void TMainFormFm::ExtractFiles(const QString& folder)
     const bool everyEntry = MainXz.FilesToProcess.empty();
     MainXz.ExtractDirectory = folder.toStdString();
     MainXz.UsePaths = Settings.ExtractPath;
-    SetStatusText(QStringLiteral("Extracting selected files."));
+    SetStatusText(tr("Extracting selected files."));
     const int mode = Settings.ExtractMethod;
     if (mode < 0 || mode > 2) {
         MainXz.FilesToProcess.clear();   // nothing runs, and nothing is left for the next command
@@ -262,8 +268,8 @@ void TMainFormFm::ExtractFiles(const QString& folder)
         Progress->begin(int64_t(MainXz.FilesToProcess.size()), bytes);
     const int severity = ReportResult(MainXz.Extract(mode), QStringLiteral("extracting"));
     Progress->finish(severity == 2 ? QString()
-                                   : QStringLiteral("Extracted ") + TOperationProgress::files(Progress->entriesDone()) +
-                                         QStringLiteral(" to ") + folder + QLatin1Char('.'));
+                                   : tr("Extracted %1 to %2.")
+                                         .arg(TOperationProgress::files(Progress->entriesDone()), folder));
 }
 
 // ---------------------------------------------------------------------------
@@ -279,13 +285,14 @@ void TMainFormFm::EditUpdateMnClick()
         return;
     StoredPassword->ensureLoaded();
     MainXz.FilesToProcess = toNames(files);
-    SetStatusText(QStringLiteral("Updating files."));
+    SetStatusText(tr("Updating files."));
     MainXz.UsePaths = Settings.StorePath;
     Progress->begin();
     const int severity = ReportResult(MainXz.Add(2), QStringLiteral("updating"));
     Progress->finish(severity == 2 ? QString()
-                                   : QStringLiteral("Updated ") + TOperationProgress::files(Progress->entriesDone()) +
-                                         QStringLiteral(" in ") + FileNamePart(zipFileName()) + QLatin1Char('.'));
+                                   : tr("Updated %1 in %2.")
+                                         .arg(TOperationProgress::files(Progress->entriesDone()),
+                                              FileNamePart(zipFileName())));
     if (severity != 2)
         RefreshListing();
 }
@@ -294,7 +301,7 @@ void TMainFormFm::EditUpdateZIPDateMnClick()
 {
     ClearMultidiskMode();
     TBusySection busy(*this);
-    SetStatusText(QStringLiteral("Updating ZIP date."));
+    SetStatusText(tr("Updating ZIP date."));
     ReportResult(MainXz.UpdateZipDate(), QStringLiteral("updating zip date"));
 }
 
@@ -320,27 +327,28 @@ void TMainFormFm::DeselectAll2Click()
 
 void TMainFormFm::FileTestMnClick()
 {
-    SetUpOpenZipDg(QStringLiteral("Test Archive"));
+    SetUpOpenZipDg(tr("Test Archive"));
     TBusySection busy(*this);
     const QString path = ShowOpenZipDg();
     if (path.isEmpty())
         return;
     StoredPassword->ensureLoaded();
     MainXz.ZipFileName = path.toStdString();
-    SetStatusText(QStringLiteral("Testing archive ") + path);
+    NameEncodings->applyToEngine();
+    SetStatusText(tr("Testing archive %1").arg(path));
     Progress->begin(MainXz.GetEntryCount());
     TestInProgress = true;
     const int result = MainXz.Test();
     TestInProgress = false;
-    Progress->finish(QStringLiteral("Tested ") + TOperationProgress::files(Progress->entriesDone()) +
-                     QStringLiteral(" in ") + FileNamePart(path) + QLatin1Char('.'));
+    Progress->finish(
+        tr("Tested %1 in %2.").arg(TOperationProgress::files(Progress->entriesDone()), FileNamePart(path)));
     Answers.showKeptWarnings(this);
     if (result == 0)
-        Prompts::message(this, BoxKind::Information, {}, QStringLiteral("All files in the archive are OK."),
+        Prompts::message(this, BoxKind::Information, {}, tr("All files in the archive are OK."),
                          BoxButtons::Ok);
     else if (result == 40)
         Prompts::message(this, BoxKind::Information, {},
-                         QStringLiteral("All files tested in the archive are OK.\n(Some files were skipped)"),
+                         tr("All files tested in the archive are OK.\n(Some files were skipped)"),
                          BoxButtons::Ok);
     else
         ReportResult(result, QStringLiteral("testing"));
@@ -361,21 +369,22 @@ void TMainFormFm::FixAgressive1Click()
 
 void TMainFormFm::FixArchive(int mode)
 {
-    SetUpOpenZipDg(QStringLiteral("Fix Archive"));
+    SetUpOpenZipDg(tr("Fix Archive"));
     TBusySection busy(*this);
     const QString path = ShowOpenZipDg();
     if (path.isEmpty())
         return;
     MainXz.ZipFileName = path.toStdString();
+    NameEncodings->applyToEngine();
     Progress->begin();
     const int result = MainXz.Fix(mode == 1);
     Progress->finish({});
     if (result == 0)
-        Prompts::message(this, BoxKind::Information, {}, QStringLiteral("The specified Zip file has been fixed."),
+        Prompts::message(this, BoxKind::Information, {}, tr("The specified Zip file has been fixed."),
                          BoxButtons::Ok);
     else if (result == 110)
         Prompts::message(this, BoxKind::Information, {},
-                         QStringLiteral("The specified Zip file is too corrupted to be fixed."), BoxButtons::Ok);
+                         tr("The specified Zip file is too corrupted to be fixed."), BoxButtons::Ok);
     else
         ReportResult(result, QStringLiteral("fixing"));
     MainXz.ZipFileName.clear();

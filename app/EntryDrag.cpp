@@ -45,7 +45,7 @@ QMimeData* TEntryDrag::extractSelection()
         m_form.MainXz.ExtractDirectory = folder.toStdString();
         m_form.MainXz.UsePaths = withFolders;
         m_form.MainXz.Overwrite = engine::zowAlways;   // a fresh folder: only names repeated in the archive meet
-        m_form.SetStatusText(QStringLiteral("Extracting selected files."));
+        m_form.SetStatusText(TMainFormFm::tr("Extracting selected files."));
         result = m_form.MainXz.Extract(0);
         m_form.MainXz.Overwrite = overwrite;
         if (m_form.ReportResult(result, QStringLiteral("extracting")) == 2)

@@ -5,6 +5,7 @@
 #include "LocaleFormats.h"
 #include "ShownText.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -40,7 +41,12 @@ int threeWay(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-const char* const kHeaders[lcColumnCount] = {"Name", "Date", "Time", "Size", "Packed", "Ratio", "Path"};
+const char* const kHeaders[lcColumnCount] = {
+    QT_TRANSLATE_NOOP("quorvane::TEntryListModel", "Name"),   QT_TRANSLATE_NOOP("quorvane::TEntryListModel", "Date"),
+    QT_TRANSLATE_NOOP("quorvane::TEntryListModel", "Time"),   QT_TRANSLATE_NOOP("quorvane::TEntryListModel", "Size"),
+    QT_TRANSLATE_NOOP("quorvane::TEntryListModel", "Packed"), QT_TRANSLATE_NOOP("quorvane::TEntryListModel", "Ratio"),
+    QT_TRANSLATE_NOOP("quorvane::TEntryListModel", "Path"),
+};
 
 } // namespace
 
@@ -64,10 +70,10 @@ QString NumericText(const QString& text)
 QString CipherText(uint8_t cipher)
 {
     switch (cipher) {
-    case ecTraditional: return QStringLiteral("Encrypted (traditional)");
-    case ecAes128: return QStringLiteral("Encrypted (AES-128)");
-    case ecAes192: return QStringLiteral("Encrypted (AES-192)");
-    case ecAes256: return QStringLiteral("Encrypted (AES-256)");
+    case ecTraditional: return QCoreApplication::translate("quorvane::TEntryListModel", "Encrypted (traditional)");
+    case ecAes128: return QCoreApplication::translate("quorvane::TEntryListModel", "Encrypted (AES-128)");
+    case ecAes192: return QCoreApplication::translate("quorvane::TEntryListModel", "Encrypted (AES-192)");
+    case ecAes256: return QCoreApplication::translate("quorvane::TEntryListModel", "Encrypted (AES-256)");
     default: return {};
     }
 }
@@ -115,7 +121,7 @@ QVariant TEntryListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= lcColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(kHeaders[section]);
+        return tr(kHeaders[section]);
     if (role == Qt::TextAlignmentRole) {
         if (section == lcSize || section == lcPacked)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "MainFormFm.h"
 
 #include "EntryListModel.h"
+#include "NameEncodingMenu.h"
 #include "OperationProgress.h"
 #include "QuickFilter.h"
 #include "StatusBar.h"
@@ -45,22 +46,32 @@ void TMainFormFm::ClearListing()
 void TMainFormFm::RefreshListing()
 {
     ClearListing();
+    NameEncodings->applyToEngine();
     const int count = MainXz.GetEntryCount();
     ProgressBar2->setMaximum(std::max(count, 1));   // 0 would turn the bar into a busy indicator
     ListedNotShown = 0;
     if (count > 100)
-        SetStatusText(QStringLiteral("Reading ") + QString::number(count) + QStringLiteral(" items..."));
+        SetStatusText(tr("Reading %n items...", nullptr, count));
     // Rows are collected without repainting and shown, sorted once, when the listing ends.
     ListView->setUpdatesEnabled(false);
     ListModel->beginListing(size_t(std::max(count, 0)));
     const int result = MainXz.List();
     ListModel->endListing(Settings.ActiveColumn);
+    NameEncodings->showState();
     if (result != engine::ZR_NOT_FOUND)
         ReportResult(result, QStringLiteral("reading"));
     ListView->setUpdatesEnabled(true);
     ListView->setStatusTip(SummaryText());
     ProgressBar2->setValue(0);
     ProgressBar2->setMaximum(100);
+}
+
+void TMainFormFm::NameEncodingClick()
+{
+    EnableControls(false);
+    RefreshListing();
+    UpdateArchiveButtons();
+    EnableControls(true);
 }
 
 void TMainFormFm::MainXzListing(engine::TZipEngine&, const engine::TZipFileStats& FileStats)

@@ -12,6 +12,7 @@
 #include "Funcs.h"
 #include "IniFile.h"
 #include "ListKeys.h"
+#include "NameEncodingMenu.h"
 #include "QuickFilter.h"
 #include "Placement.h"
 #include "PrivateFolders.h"
@@ -45,10 +46,6 @@ namespace quorvane {
 bool TMainFormFm::ResultNonZero = false;
 bool TMainFormFm::SuppressGenericError = false;
 
-namespace {
-const QString kTitleSuffix = QStringLiteral(" - Quorvane for Windows 95");
-}
-
 TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFormFm"));
@@ -66,6 +63,7 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     wireEngine();
     new TListKeys(*this);
     QuickFilter = new TQuickFilter(*this);
+    NameEncodings = new TNameEncodingMenu(*this);
     new TEntryDrag(*this);
     StoredPassword = new TStoredPassword(*this);
     EditedCopies = new TEditedCopies(*this);
@@ -152,11 +150,11 @@ void TMainFormFm::createControls()
     Placement1->IniFileName = settingsFileName();
     Placement1->Entry = QStringLiteral("MainFormFm");
 
-    NewZipDg = {QStringLiteral("New Archive"), QStringLiteral("ZIP"),
-                QStringLiteral("Zip file (*.ZIP *.zip);;All files (*)"), {}, {}};
-    OpenZipDg = {QStringLiteral("Open Archive"), QStringLiteral("ZIP"),
-                 QStringLiteral("Zip file (*.ZIP *.zip);;All files (*)"), {}, {}};
-    AddFilesDg = {QStringLiteral("Add Files"), {}, QStringLiteral("All files (*)"), {}, {}};
+    NewZipDg = {tr("New Archive"), QStringLiteral("ZIP"),
+                tr("Zip file (*.ZIP *.zip);;All files (*)"), {}, {}};
+    OpenZipDg = {tr("Open Archive"), QStringLiteral("ZIP"),
+                 tr("Zip file (*.ZIP *.zip);;All files (*)"), {}, {}};
+    AddFilesDg = {tr("Add Files"), {}, tr("All files (*)"), {}, {}};
 }
 
 QAction* TMainFormFm::menuItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
@@ -200,24 +198,30 @@ void TMainFormFm::createActions()
         bool guarded;
     };
     const ButtonDef buttons[] = {
-        {&SpdBtnNew, "SpdBtnNew", "New Zip", "Create a new ZIP file", &M::FileNewMnClick, false, true},
-        {&SpdBtnOpen, "SpdBtnOpen", "Open Zip", "Open an existing ZIP file", &M::FileOpenMnClick, false, true},
-        {&SpdBtnClose, "SpdBtnClose", "Close Zip", "Close the open ZIP file", &M::FileCloseMnClick, false, true},
-        {&SpdBtnAdd, "SpdBtnAdd", "Add", "Add files to the open ZIP file", &M::EditAddMnClick, true, true},
-        {&SpdBtnExtract, "SpdBtnExtract", "Extract", "Extract files from the open ZIP file", &M::EditExtractMnClick,
+        {&SpdBtnNew, "SpdBtnNew", QT_TR_NOOP("New Zip"), QT_TR_NOOP("Create a new ZIP file"), &M::FileNewMnClick,
          false, true},
-        {&SpdBtnRemove, "SpdBtnRemove", "Remove", "Remove files from the open ZIP file", &M::EditDeleteMnClick,
-         false, true},
-        {&SpdBtnView, "SpdBtnView", "View File", "View the contents of the selected file", &M::SpdBtnView1Click,
-         false, true},
-        {&ToolButton10, "ToolButton10", "Configure", "Configure Quorvane", &M::Configuration1Click, true, true},
-        {&AbortSB, "AbortSB", "Abort", "Abort the current process", &M::AbortSB1Click, false, false},
+        {&SpdBtnOpen, "SpdBtnOpen", QT_TR_NOOP("Open Zip"), QT_TR_NOOP("Open an existing ZIP file"),
+         &M::FileOpenMnClick, false, true},
+        {&SpdBtnClose, "SpdBtnClose", QT_TR_NOOP("Close Zip"), QT_TR_NOOP("Close the open ZIP file"),
+         &M::FileCloseMnClick, false, true},
+        {&SpdBtnAdd, "SpdBtnAdd", QT_TR_NOOP("Add"), QT_TR_NOOP("Add files to the open ZIP file"), &M::EditAddMnClick,
+         true, true},
+        {&SpdBtnExtract, "SpdBtnExtract", QT_TR_NOOP("Extract"), QT_TR_NOOP("Extract files from the open ZIP file"),
+         &M::EditExtractMnClick, false, true},
+        {&SpdBtnRemove, "SpdBtnRemove", QT_TR_NOOP("Remove"), QT_TR_NOOP("Remove files from the open ZIP file"),
+         &M::EditDeleteMnClick, false, true},
+        {&SpdBtnView, "SpdBtnView", QT_TR_NOOP("View File"), QT_TR_NOOP("View the contents of the selected file"),
+         &M::SpdBtnView1Click, false, true},
+        {&ToolButton10, "ToolButton10", QT_TR_NOOP("Configure"), QT_TR_NOOP("Configure Quorvane"),
+         &M::Configuration1Click, true, true},
+        {&AbortSB, "AbortSB", QT_TR_NOOP("Abort"), QT_TR_NOOP("Abort the current process"), &M::AbortSB1Click, false,
+         false},
     };
     int picture = 0;
     for (const ButtonDef& def : buttons) {
         if (def.dividerBefore)
             ToolBar->addSeparator();
-        auto* b = new TSpeedButton(QString::fromLatin1(def.caption), QString::fromLatin1(def.hint),
+        auto* b = new TSpeedButton(tr(def.caption), tr(def.hint),
                                    toolbarPicture(picture, false), toolbarPicture(picture, true), ToolBar);
         ++picture;
         b->setObjectName(QString::fromLatin1(def.name));
@@ -234,88 +238,88 @@ void TMainFormFm::createActions()
     AbortSB->setEnabled(false);
 
     // ---- File ----
-    FileMn = menuBar()->addMenu(QStringLiteral("&File"));
+    FileMn = menuBar()->addMenu(tr("&File"));
     FileMn->setObjectName(QStringLiteral("FileMn"));
     connect(FileMn, &QMenu::aboutToShow, this, &M::FileMnClick);
-    FileNewMn = menuItem(FileMn, "FileNewMn", QStringLiteral("&New Archive..."),
-                         QStringLiteral("Create a new Archive file."), 1012, ctrl('N'), &M::FileNewMnClick);
-    FileOpenMn = menuItem(FileMn, "FileOpenMn", QStringLiteral("&Open Archive..."),
-                          QStringLiteral("Open an existing Archive file."), 1026, ctrl('O'), &M::FileOpenMnClick);
-    FileCloseMn = menuItem(FileMn, "FileCloseMn", QStringLiteral("&Close Archive..."),
-                           QStringLiteral("Close current Archive file."), 1003, ctrl('C'), &M::FileCloseMnClick);
+    FileNewMn = menuItem(FileMn, "FileNewMn", tr("&New Archive..."),
+                         tr("Create a new Archive file."), 1012, ctrl('N'), &M::FileNewMnClick);
+    FileOpenMn = menuItem(FileMn, "FileOpenMn", tr("&Open Archive..."),
+                          tr("Open an existing Archive file."), 1026, ctrl('O'), &M::FileOpenMnClick);
+    FileCloseMn = menuItem(FileMn, "FileCloseMn", tr("&Close Archive..."),
+                           tr("Close current Archive file."), 1003, ctrl('C'), &M::FileCloseMnClick);
     FileMn->addSeparator();
-    CopyArchive1 = menuItem(FileMn, "CopyArchive1", QStringLiteral("Copy &Archive..."),
-                            QStringLiteral("Copy the Open Archive"), 1024, none, &M::CopyArchive1Click);
-    RenameArchive1 = menuItem(FileMn, "RenameArchive1", QStringLiteral("&Rename Archive..."),
-                              QStringLiteral("Rename or move the Open Archive "), 1024, none, &M::RenameArchive1Click);
-    FileDeleteMn = menuItem(FileMn, "FileDeleteMn", QStringLiteral("&Delete Archive..."),
-                            QStringLiteral("Delete the Open Archive file"), 1024, none, &M::FileDeleteMnClick);
+    CopyArchive1 = menuItem(FileMn, "CopyArchive1", tr("Copy &Archive..."),
+                            tr("Copy the Open Archive"), 1024, none, &M::CopyArchive1Click);
+    RenameArchive1 = menuItem(FileMn, "RenameArchive1", tr("&Rename Archive..."),
+                              tr("Rename or move the Open Archive "), 1024, none, &M::RenameArchive1Click);
+    FileDeleteMn = menuItem(FileMn, "FileDeleteMn", tr("&Delete Archive..."),
+                            tr("Delete the Open Archive file"), 1024, none, &M::FileDeleteMnClick);
     FileMn->addSeparator();
-    BrowseArchives1 = menuItem(FileMn, "BrowseArchives1", QStringLiteral("&Browse Archives..."),
-                               QStringLiteral("Browse Comments for Archived Files"), 1048, none,
+    BrowseArchives1 = menuItem(FileMn, "BrowseArchives1", tr("&Browse Archives..."),
+                               tr("Browse Comments for Archived Files"), 1048, none,
                                &M::BrowseArchives1Click);
-    ArchiveInformation1 = menuItem(FileMn, "ArchiveInformation1", QStringLiteral("Archive &Information"),
-                                   QStringLiteral("View Archive information"), 1050, none,
+    ArchiveInformation1 = menuItem(FileMn, "ArchiveInformation1", tr("Archive &Information"),
+                                   tr("View Archive information"), 1050, none,
                                    &M::ArchiveInformation1Click);
-    FileTestMn = menuItem(FileMn, "FileTestMn", QStringLiteral("&Test Archive..."),
-                          QStringLiteral("Test the selected Archive file"), 1045, none, &M::FileTestMnClick);
-    FileFixMn = FileMn->addMenu(QStringLiteral("&Fix Archive..."));
+    FileTestMn = menuItem(FileMn, "FileTestMn", tr("&Test Archive..."),
+                          tr("Test the selected Archive file"), 1045, none, &M::FileTestMnClick);
+    FileFixMn = FileMn->addMenu(tr("&Fix Archive..."));
     FileFixMn->setObjectName(QStringLiteral("FileFixMn"));
-    FileFixMn->menuAction()->setStatusTip(QStringLiteral("Fix a damaged Archive file"));
+    FileFixMn->menuAction()->setStatusTip(tr("Fix a damaged Archive file"));
     FileFixMn->menuAction()->setProperty(HelpContextProperty, 1018);
-    FixNormal1 = menuItem(FileFixMn, "FixNormal1", QStringLiteral("&Normal"),
-                          QStringLiteral("Fix an Archive file with the normal option"), 1018, none,
+    FixNormal1 = menuItem(FileFixMn, "FixNormal1", tr("&Normal"),
+                          tr("Fix an Archive file with the normal option"), 1018, none,
                           &M::FixNormal1Click);
-    FixAgressive1 = menuItem(FileFixMn, "FixAgressive1", QStringLiteral("&Agressive"),
-                             QStringLiteral("Fix an Archive file with the Agressive option"), 1018, none,
+    FixAgressive1 = menuItem(FileFixMn, "FixAgressive1", tr("&Agressive"),
+                             tr("Fix an Archive file with the Agressive option"), 1018, none,
                              &M::FixAgressive1Click);
     RecentSeparator = FileMn->addSeparator();
     ExitSeparator = nullptr;   // inserted with the first recent item
-    FileExitMn = menuItem(FileMn, "FileExitMn", QStringLiteral("E&xit"), QStringLiteral("Close Quorvane"), 0,
+    FileExitMn = menuItem(FileMn, "FileExitMn", tr("E&xit"), tr("Close Quorvane"), 0,
                           none, &M::FileExitMnClick, false);
 
     // ---- Edit ----
-    EditMn = menuBar()->addMenu(QStringLiteral("&Edit"));
+    EditMn = menuBar()->addMenu(tr("&Edit"));
     EditMn->setObjectName(QStringLiteral("EditMn"));
     connect(EditMn, &QMenu::aboutToShow, this, &M::EditMnClick);
-    EditAddMn = menuItem(EditMn, "EditAddMn", QStringLiteral("&Add..."),
-                         QStringLiteral("Add files to current Archive file."), 1001, ctrl('A'), &M::EditAddMnClick);
-    EditDeleteMn = menuItem(EditMn, "EditDeleteMn", QStringLiteral("&Remove..."),
-                            QStringLiteral("Remove selected files from current Archive file."), 1037, ctrl('R'),
+    EditAddMn = menuItem(EditMn, "EditAddMn", tr("&Add..."),
+                         tr("Add files to current Archive file."), 1001, ctrl('A'), &M::EditAddMnClick);
+    EditDeleteMn = menuItem(EditMn, "EditDeleteMn", tr("&Remove..."),
+                            tr("Remove selected files from current Archive file."), 1037, ctrl('R'),
                             &M::EditDeleteMnClick);
-    EditExtractMn = menuItem(EditMn, "EditExtractMn", QStringLiteral("&Extract..."),
-                             QStringLiteral("Extract selected files from current Archive file."), 1017, ctrl('E'),
+    EditExtractMn = menuItem(EditMn, "EditExtractMn", tr("&Extract..."),
+                             tr("Extract selected files from current Archive file."), 1017, ctrl('E'),
                              &M::EditExtractMnClick);
-    EditView1 = menuItem(EditMn, "EditView1", QStringLiteral("&View "), QStringLiteral("View or Run selected file"),
+    EditView1 = menuItem(EditMn, "EditView1", tr("&View "), tr("View or Run selected file"),
                          1049, ctrl('V'), &M::SpdBtnView1Click);
-    EditUpdateMn = menuItem(EditMn, "EditUpdateMn", QStringLiteral("&Update..."),
-                            QStringLiteral("Update selected files in the current Archive file."), 1047, ctrl('U'),
+    EditUpdateMn = menuItem(EditMn, "EditUpdateMn", tr("&Update..."),
+                            tr("Update selected files in the current Archive file."), 1047, ctrl('U'),
                             &M::EditUpdateMnClick);
-    AddComment1 = menuItem(EditMn, "AddComment1", QStringLiteral("Add Co&mment..."),
-                           QStringLiteral("Add a Comment to Archive File"), 1000, none, &M::AddComment1Click);
-    EditCreateGroupIcons1 = menuItem(EditMn, "EditCreateGroupIcons1", QStringLiteral("Create &Group..."),
-                                     QStringLiteral("Create Windows Program Group & Icons"), 1013, ctrl('G'),
+    AddComment1 = menuItem(EditMn, "AddComment1", tr("Add Co&mment..."),
+                           tr("Add a Comment to Archive File"), 1000, none, &M::AddComment1Click);
+    EditCreateGroupIcons1 = menuItem(EditMn, "EditCreateGroupIcons1", tr("Create &Group..."),
+                                     tr("Create Windows Program Group & Icons"), 1013, ctrl('G'),
                                      &M::EditCreateGroupIcons1Click);
     EditMn->addSeparator();
-    EditUpdateZIPDateMn = menuItem(EditMn, "EditUpdateZIPDateMn", QStringLiteral("Up&date Archive Date"),
-                                   QStringLiteral("Update the file date of the current Archive file."), 1046, none,
+    EditUpdateZIPDateMn = menuItem(EditMn, "EditUpdateZIPDateMn", tr("Up&date Archive Date"),
+                                   tr("Update the file date of the current Archive file."), 1046, none,
                                    &M::EditUpdateZIPDateMnClick);
     EditMn->addSeparator();
-    EditSelectAllMn = menuItem(EditMn, "EditSelectAllMn", QStringLiteral("Select &All"),
-                               QStringLiteral("Select all the files in the Archive file."), 1040, ctrl('S'),
+    EditSelectAllMn = menuItem(EditMn, "EditSelectAllMn", tr("Select &All"),
+                               tr("Select all the files in the Archive file."), 1040, ctrl('S'),
                                &M::EditSelectAllMnClick);
-    DeselectAll2 = menuItem(EditMn, "DeselectAll2", QStringLiteral("&Deselect All"),
-                            QStringLiteral("Deselect all the files in the Archive file"), 1015, ctrl('D'),
+    DeselectAll2 = menuItem(EditMn, "DeselectAll2", tr("&Deselect All"),
+                            tr("Deselect all the files in the Archive file"), 1015, ctrl('D'),
                             &M::DeselectAll2Click);
 
     // ---- View ----
-    View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    View1 = menuBar()->addMenu(tr("&View"));
     View1->setObjectName(QStringLiteral("View1"));
-    Toolbar1 = View1->addMenu(QStringLiteral("Toolbar"));
+    Toolbar1 = View1->addMenu(tr("Toolbar"));
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    MnDisplayButtons = menuItem(Toolbar1, "MnDisplayButtons", QStringLiteral("Display Buttons"), {}, 0, none, nullptr);
-    MnTextLabels = menuItem(Toolbar1, "MnTextLabels", QStringLiteral("Text Labels"), {}, 0, none, nullptr);
-    MnStatusbar = menuItem(View1, "MnStatusbar", QStringLiteral("Status bar"), {}, 0, none, nullptr);
+    MnDisplayButtons = menuItem(Toolbar1, "MnDisplayButtons", tr("Display Buttons"), {}, 0, none, nullptr);
+    MnTextLabels = menuItem(Toolbar1, "MnTextLabels", tr("Text Labels"), {}, 0, none, nullptr);
+    MnStatusbar = menuItem(View1, "MnStatusbar", tr("Status bar"), {}, 0, none, nullptr);
     const std::pair<QAction*, void (M::*)()> toggles[] = {
         {MnDisplayButtons, &M::MnDisplayButtonsClick},
         {MnTextLabels, &M::MnTextLabelsClick},
@@ -340,14 +344,17 @@ void TMainFormFm::createActions()
         const char* caption;
     };
     const SortDef sorts[] = {
-        {&SortbyName, "SortbyName", "Sort by Name"},     {&SortbyDate, "SortbyDate", "Sort by Date"},
-        {&SortbyTime, "SortbyTime", "Sort by Time"},     {&SortbySize, "SortbySize", "Sort by Size"},
-        {&SortbyPackedSize, "SortbyPackedSize", "Sort by Packed Size"},
-        {&SortbyRatio, "SortbyRatio", "Sort by Ratio"},  {&SortbyPath, "SortbyPath", "Sort by Path"},
+        {&SortbyName, "SortbyName", QT_TR_NOOP("Sort by Name")},
+        {&SortbyDate, "SortbyDate", QT_TR_NOOP("Sort by Date")},
+        {&SortbyTime, "SortbyTime", QT_TR_NOOP("Sort by Time")},
+        {&SortbySize, "SortbySize", QT_TR_NOOP("Sort by Size")},
+        {&SortbyPackedSize, "SortbyPackedSize", QT_TR_NOOP("Sort by Packed Size")},
+        {&SortbyRatio, "SortbyRatio", QT_TR_NOOP("Sort by Ratio")},
+        {&SortbyPath, "SortbyPath", QT_TR_NOOP("Sort by Path")},
     };
     int tag = 0;
     for (const SortDef& def : sorts) {
-        QAction* a = menuItem(View1, def.name, QString::fromLatin1(def.caption), {}, 0, none, nullptr);
+        QAction* a = menuItem(View1, def.name, tr(def.caption), {}, 0, none, nullptr);
         a->setCheckable(true);
         a->setData(tag++);
         sortGroup->addAction(a);
@@ -360,74 +367,74 @@ void TMainFormFm::createActions()
     SortbyName->setChecked(true);
 
     // ---- Options ----
-    OptionsMn = menuBar()->addMenu(QStringLiteral("&Options"));
+    OptionsMn = menuBar()->addMenu(tr("&Options"));
     OptionsMn->setObjectName(QStringLiteral("OptionsMn"));
     connect(OptionsMn, &QMenu::aboutToShow, this, &M::OptionsMnClick);
-    Configuration1 = menuItem(OptionsMn, "Configuration1", QStringLiteral("&Configuration..."),
-                              QStringLiteral("Configure Quorvane"), 1010, none, &M::Configuration1Click);
+    Configuration1 = menuItem(OptionsMn, "Configuration1", tr("&Configuration..."),
+                              tr("Configure Quorvane"), 1010, none, &M::Configuration1Click);
     OptionsMn->addSeparator();
-    MultidiskmodeMn = menuItem(OptionsMn, "MultidiskmodeMn", QStringLiteral("&Multidisk mode"),
-                               QStringLiteral("Allow files to span multiple disks."), 1041, none,
+    MultidiskmodeMn = menuItem(OptionsMn, "MultidiskmodeMn", tr("&Multidisk mode"),
+                               tr("Allow files to span multiple disks."), 1041, none,
                                &M::MultidiskmodeMnClick);
     MultidiskmodeMn->setCheckable(true);
-    SaveSettingsonExit1 = menuItem(OptionsMn, "SaveSettingsonExit1", QStringLiteral("&Save Settings on &Exit"),
-                                   QStringLiteral("Save Quorvane configuration upon exit"), 1039, none, nullptr);
+    SaveSettingsonExit1 = menuItem(OptionsMn, "SaveSettingsonExit1", tr("&Save Settings on &Exit"),
+                                   tr("Save Quorvane configuration upon exit"), 1039, none, nullptr);
     SaveSettingsonExit1->setCheckable(true);   // clicking it toggles whether closing saves
     SaveSettingsonExit1->setChecked(true);
-    SaveSettingsNow1 = menuItem(OptionsMn, "SaveSettingsNow1", QStringLiteral("Save Settings &Now"),
-                                QStringLiteral("Save current settings Now"), 1039, none, &M::SaveSettingsNow1Click);
+    SaveSettingsNow1 = menuItem(OptionsMn, "SaveSettingsNow1", tr("Save Settings &Now"),
+                                tr("Save current settings Now"), 1039, none, &M::SaveSettingsNow1Click);
 
     // ---- Help ----
-    HelpMn = menuBar()->addMenu(QStringLiteral("&Help"));
+    HelpMn = menuBar()->addMenu(tr("&Help"));
     HelpMn->setObjectName(QStringLiteral("HelpMn"));
-    HelpTopics1 = menuItem(HelpMn, "HelpTopics1", QStringLiteral("&Contents"),
-                           QStringLiteral("Display Contents of Quorvane Help"), 0, QKeySequence(Qt::Key_F1),
+    HelpTopics1 = menuItem(HelpMn, "HelpTopics1", tr("&Contents"),
+                           tr("Display Contents of Quorvane Help"), 0, QKeySequence(Qt::Key_F1),
                            &M::HelpTopics1Click, false);
-    Searchforhelpon1 = menuItem(HelpMn, "Searchforhelpon1", QStringLiteral("&Search for Help On..."),
-                                QStringLiteral("Search Help for selected topic"), 0, none, &M::Searchforhelpon1Click,
+    Searchforhelpon1 = menuItem(HelpMn, "Searchforhelpon1", tr("&Search for Help On..."),
+                                tr("Search Help for selected topic"), 0, none, &M::Searchforhelpon1Click,
                                 false);
-    HowtoUseHelp2 = menuItem(HelpMn, "HowtoUseHelp2", QStringLiteral("&How to Use Help"),
-                             QStringLiteral("Information on using Windows help "), 0, none, &M::HowtoUseHelp2Click,
+    HowtoUseHelp2 = menuItem(HelpMn, "HowtoUseHelp2", tr("&How to Use Help"),
+                             tr("Information on using Windows help "), 0, none, &M::HowtoUseHelp2Click,
                              false);
     HelpMn->addSeparator();
-    QuickStartTutorial1 = menuItem(HelpMn, "QuickStartTutorial1", QStringLiteral("&Quick Start Tutorial..."),
-                                   QStringLiteral("Displays Quorvane Quick Start Tutorial"), 1036, none,
+    QuickStartTutorial1 = menuItem(HelpMn, "QuickStartTutorial1", tr("&Quick Start Tutorial..."),
+                                   tr("Displays Quorvane Quick Start Tutorial"), 1036, none,
                                    &M::QuickStartTutorial1Click, false);
-    ReadMeFile1 = menuItem(HelpMn, "ReadMeFile1", QStringLiteral("&Read Me File..."),
-                           QStringLiteral("Additional information on Quorvane"), 0, none, &M::ReadMeFile1Click, false);
+    ReadMeFile1 = menuItem(HelpMn, "ReadMeFile1", tr("&Read Me File..."),
+                           tr("Additional information on Quorvane"), 0, none, &M::ReadMeFile1Click, false);
     HelpMn->addSeparator();
-    HelpAboutMn = menuItem(HelpMn, "HelpAboutMn", QStringLiteral("&About Quorvane..."),
-                           QStringLiteral("Displays Quorvane version and copyright information"), 0, none,
+    HelpAboutMn = menuItem(HelpMn, "HelpAboutMn", tr("&About Quorvane..."),
+                           tr("Displays Quorvane version and copyright information"), 0, none,
                            &M::HelpAboutMnClick, false);
 
     // ---- Context menu (its shortcuts are the main menu's) ----
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &M::PopupMenu1Popup);
-    AddFile1 = menuItem(PopupMenu1, "AddFile1", QStringLiteral("&Add File"),
-                        QStringLiteral("Add files to current Archive file."), 0, none, &M::EditAddMnClick);
-    RemoveFile1 = menuItem(PopupMenu1, "RemoveFile1", QStringLiteral("&Remove File"),
-                           QStringLiteral("Remove selected files from current Archive file."), 0, none,
+    AddFile1 = menuItem(PopupMenu1, "AddFile1", tr("&Add File"),
+                        tr("Add files to current Archive file."), 0, none, &M::EditAddMnClick);
+    RemoveFile1 = menuItem(PopupMenu1, "RemoveFile1", tr("&Remove File"),
+                           tr("Remove selected files from current Archive file."), 0, none,
                            &M::EditDeleteMnClick);
-    ExtractFile1 = menuItem(PopupMenu1, "ExtractFile1", QStringLiteral("&Extract File"),
-                            QStringLiteral("Extract selected files from current Archive file."), 0, none,
+    ExtractFile1 = menuItem(PopupMenu1, "ExtractFile1", tr("&Extract File"),
+                            tr("Extract selected files from current Archive file."), 0, none,
                             &M::EditExtractMnClick);
-    ViewFile1 = menuItem(PopupMenu1, "ViewFile1", QStringLiteral("&View File "), {}, 0, none, &M::SpdBtnView1Click);
+    ViewFile1 = menuItem(PopupMenu1, "ViewFile1", tr("&View File "), {}, 0, none, &M::SpdBtnView1Click);
     PopupMenu1->addSeparator();
-    CreateArchive1 = menuItem(PopupMenu1, "CreateArchive1", QStringLiteral("&New Archive"),
-                              QStringLiteral("Create a new Archive file."), 0, none, &M::FileNewMnClick);
-    OpenArchive1 = menuItem(PopupMenu1, "OpenArchive1", QStringLiteral("&Open Archive"),
-                            QStringLiteral("Open an existing Archive file."), 0, none, &M::FileOpenMnClick);
-    CloseArchive1 = menuItem(PopupMenu1, "CloseArchive1", QStringLiteral("&Close Archive"),
-                             QStringLiteral("Close current Archive file."), 0, none, &M::FileCloseMnClick);
-    CreateGroupsIcons1 = menuItem(PopupMenu1, "CreateGroupsIcons1", QStringLiteral("Create &Group..."),
-                                  QStringLiteral("Create Windows Program Group & Icons"), 0, none,
+    CreateArchive1 = menuItem(PopupMenu1, "CreateArchive1", tr("&New Archive"),
+                              tr("Create a new Archive file."), 0, none, &M::FileNewMnClick);
+    OpenArchive1 = menuItem(PopupMenu1, "OpenArchive1", tr("&Open Archive"),
+                            tr("Open an existing Archive file."), 0, none, &M::FileOpenMnClick);
+    CloseArchive1 = menuItem(PopupMenu1, "CloseArchive1", tr("&Close Archive"),
+                             tr("Close current Archive file."), 0, none, &M::FileCloseMnClick);
+    CreateGroupsIcons1 = menuItem(PopupMenu1, "CreateGroupsIcons1", tr("Create &Group..."),
+                                  tr("Create Windows Program Group & Icons"), 0, none,
                                   &M::EditCreateGroupIcons1Click);
     PopupMenu1->addSeparator();
-    SelectAll1 = menuItem(PopupMenu1, "SelectAll1", QStringLiteral("Select &All"),
-                          QStringLiteral("Select All Files in the Archive"), 0, none, &M::EditSelectAllMnClick);
-    DeselectAll1 = menuItem(PopupMenu1, "DeselectAll1", QStringLiteral("&Deselect All"),
-                            QStringLiteral("Deselect All Files in the Archive"), 0, none, &M::DeselectAll2Click);
+    SelectAll1 = menuItem(PopupMenu1, "SelectAll1", tr("Select &All"),
+                          tr("Select All Files in the Archive"), 0, none, &M::EditSelectAllMnClick);
+    DeselectAll1 = menuItem(PopupMenu1, "DeselectAll1", tr("&Deselect All"),
+                            tr("Deselect All Files in the Archive"), 0, none, &M::DeselectAll2Click);
     // Shown with the same key combinations as the main menu; the keys act through it.
     const std::pair<QAction*, QAction*> twins[] = {
         {AddFile1, EditAddMn},         {RemoveFile1, EditDeleteMn}, {ExtractFile1, EditExtractMn},
@@ -711,16 +718,16 @@ QString TMainFormFm::NumberForm(int64_t value)
 QString TMainFormFm::SummaryText() const
 {
     if (ListModel->filtered())   // the quick filter is on
-        return QStringLiteral("%1 of %2 entries").arg(ListModel->rowCount()).arg(ListModel->totalRowCount());
-    return QString::number(ListModel->rowCount()) + QStringLiteral(" Entries, ") + NumberForm(TotalSize) +
-           QStringLiteral(" Bytes, ") + NumberForm(TotalPacked) + QStringLiteral(" Bytes.");
+        return tr("%1 of %n entries", nullptr, ListModel->totalRowCount()).arg(ListModel->rowCount());
+    return tr("%n Entries, %1 Bytes, %2 Bytes.", nullptr, ListModel->rowCount())
+        .arg(NumberForm(TotalSize), NumberForm(TotalPacked));
 }
 
 void TMainFormFm::SetCaptionFor(const QString& zipPath)
 {
     const QString caption = zipPath.isEmpty()
-                                ? QStringLiteral("Untitled") + kTitleSuffix
-                                : FileNamePart(zipPath) + kTitleSuffix;
+                                ? tr("Untitled") + tr(" - Quorvane for Windows 95")
+                                : FileNamePart(zipPath) + tr(" - Quorvane for Windows 95");
     setWindowTitle(caption);
     // The application's title follows the caption (the task bar shows the window's).
     qApp->setProperty("Title", caption);

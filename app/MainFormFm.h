@@ -39,6 +39,7 @@ class TEntryListModel;
 class TFileDrag;        // components/FileDrag.h (the file-drop receiver)
 class TPlacement;
 class TQuickFilter;
+class TNameEncodingMenu;
 class TOperationProgress;
 class TStatusBar;
 class TStoredPassword;
@@ -96,6 +97,7 @@ public:
     QTableView* ListView = nullptr;
     TEntryListModel* ListModel = nullptr;
     TQuickFilter* QuickFilter = nullptr;
+    TNameEncodingMenu* NameEncodings = nullptr;   // View > Name Encoding
     TStatusBar* StatusBar1 = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     TOperationProgress* Progress = nullptr;   // the status bar's overall panel
@@ -185,6 +187,8 @@ public:
     void MnDisplayButtonsClick();
     void MnTextLabelsClick();
     void MnStatusbarClick();
+    // A name encoding was chosen for the open archive: its list is read again.
+    void NameEncodingClick();
     void FileExitMnClick();
 
     // ---- Archive file commands and recent list ----

@@ -4,6 +4,7 @@
 // passwords typed for archives in this run. Passwords live in memory only: they are
 // never written to the settings, the secret store or anywhere else.
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,10 @@ namespace quorvane {
 
 class TOperationAnswers {
 public:
-    static QString forAllText() { return QStringLiteral("Do the same for the remaining files"); }
+    static QString forAllText()
+    {
+        return QCoreApplication::translate("TOperationAnswers", "Do the same for the remaining files");
+    }
 
     // A new operation starts (the window becomes busy): the answers given for all are
     // forgotten, the passwords of this run are kept.

@@ -2,7 +2,11 @@
 
 #include "StatusBar.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+
+#include <algorithm>
+#include <climits>
 
 namespace quorvane {
 
@@ -13,6 +17,12 @@ QString bytesText(int64_t bytes)
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
+// "12 of 100 files", "1.2 MB of 3.4 MB".
+QString ofText(const QString& done, const QString& total)
+{
+    return QCoreApplication::translate("TOperationProgress", "%1 of %2").arg(done, total);
+}
+
 // Repainting the panel for every one of 100,000 small entries would cost more than the
 // entries: the count is shown ten times a second.
 constexpr qint64 kShowEveryMs = 100;
@@ -21,7 +31,10 @@ constexpr qint64 kShowEveryMs = 100;
 
 QString TOperationProgress::files(int64_t count)
 {
-    return QLocale().toString(qlonglong(count)) + (count == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+    // English picks its form here; each translation has its own plural forms for both.
+    const int n = int(std::clamp<int64_t>(count, INT_MIN, INT_MAX));
+    return count == 1 ? QCoreApplication::translate("TOperationProgress", "%Ln file", nullptr, n)
+                      : QCoreApplication::translate("TOperationProgress", "%Ln files", nullptr, n);
 }
 
 void TOperationProgress::begin(int64_t totalEntries, int64_t totalBytes)
@@ -47,10 +60,9 @@ void TOperationProgress::step(int64_t bytes)
 QString TOperationProgress::countText() const
 {
     const QLocale locale;
-    QString text = m_total >= 0 ? locale.toString(qlonglong(m_done)) + QStringLiteral(" of ") + files(m_total)
-                                : files(m_done);
+    QString text = m_total >= 0 ? ofText(locale.toString(qlonglong(m_done)), files(m_total)) : files(m_done);
     if (m_totalBytes > 0)
-        text += QStringLiteral(", ") + bytesText(m_doneBytes) + QStringLiteral(" of ") + bytesText(m_totalBytes);
+        text += QStringLiteral(", ") + ofText(bytesText(m_doneBytes), bytesText(m_totalBytes));
     else if (m_doneBytes > 0)
         text += QStringLiteral(", ") + bytesText(m_doneBytes);
     return text;
@@ -65,9 +77,9 @@ void TOperationProgress::show(bool now)
     QString widest;
     if (m_total >= 0) {
         const QLocale locale;
-        widest = locale.toString(qlonglong(m_total)) + QStringLiteral(" of ") + files(m_total);
+        widest = ofText(locale.toString(qlonglong(m_total)), files(m_total));
         if (m_totalBytes > 0)
-            widest += QStringLiteral(", ") + bytesText(m_totalBytes) + QStringLiteral(" of ") + bytesText(m_totalBytes);
+            widest += QStringLiteral(", ") + ofText(bytesText(m_totalBytes), bytesText(m_totalBytes));
     }
     m_bar->setOverallText(countText(), widest);
 }

@@ -65,9 +65,9 @@ void TMainFormFm::ArchiveInformation1Click()
     // and a file system error about a file the user never made would only puzzle.
     if (!QFileInfo::exists(zipFileName()) && ListModel->totalRowCount() == 0) {
         platform::Prompts::message(this, platform::BoxKind::Information, {},
-                                   QStringLiteral("The archive ") + zipFileName() +
-                                       QStringLiteral(" has no entries yet. It is written when the first files are "
-                                                      "added to it."),
+                                   tr("The archive %1 has no entries yet. It is written when the first files are "
+                                      "added to it.")
+                                       .arg(zipFileName()),
                                    platform::BoxButtons::Ok);
         return;
     }

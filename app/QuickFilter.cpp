@@ -19,10 +19,10 @@ TQuickFilter::TQuickFilter(TMainFormFm& form) : QWidget(form.ListView->parentWid
     setObjectName(QStringLiteral("QuickFilter"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
-    auto* label = new QLabel(QStringLiteral("&Filter:"), this);
+    auto* label = new QLabel(tr("&Filter:"), this);
     EdFilter = new QLineEdit(this);
     EdFilter->setObjectName(QStringLiteral("EdFilter"));
-    EdFilter->setPlaceholderText(QStringLiteral("Part of a path"));
+    EdFilter->setPlaceholderText(tr("Part of a path"));
     EdFilter->setClearButtonEnabled(true);
     EdFilter->installEventFilter(this);
     label->setBuddy(EdFilter);
@@ -35,10 +35,10 @@ TQuickFilter::TQuickFilter(TMainFormFm& form) : QWidget(form.ListView->parentWid
         layout->insertWidget(layout->indexOf(form.ListView), this);
     connect(EdFilter, &QLineEdit::textChanged, this, &TQuickFilter::apply);
 
-    QuickFilterMn = new QAction(QStringLiteral("&Quick Filter"), &form);
+    QuickFilterMn = new QAction(tr("&Quick Filter"), &form);
     QuickFilterMn->setObjectName(QStringLiteral("QuickFilterMn"));
     QuickFilterMn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    QuickFilterMn->setStatusTip(QStringLiteral("Show only the entries whose path contains a text"));
+    QuickFilterMn->setStatusTip(tr("Show only the entries whose path contains a text"));
     connect(QuickFilterMn, &QAction::triggered, this, &TQuickFilter::showFilter);
     form.View1->addSeparator();
     form.View1->addAction(QuickFilterMn);

@@ -58,16 +58,15 @@ bool TTextViewer::load(const QString& path)
     setWindowTitle(QFileInfo(path).fileName());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_edit->setPlainText(QStringLiteral("The file ") + path + QStringLiteral(" cannot be read."));
+        m_edit->setPlainText(tr("The file %1 cannot be read.").arg(path));
         return false;
     }
     const QByteArray bytes = file.read(MaxShownBytes);
     if (!LooksLikeText(bytes.left(kTextProbeBytes), bytes.size() > kTextProbeBytes || !file.atEnd())) {
         const qint64 size = file.size();
-        QString note = QStringLiteral("Not a text file: shown as a hex dump");
-        if (size > MaxDumpedBytes)
-            note += QStringLiteral(" of its first %1 MB").arg(MaxDumpedBytes / (1024 * 1024));
-        m_note->setText(note + QLatin1Char('.'));
+        m_note->setText(size > MaxDumpedBytes ? tr("Not a text file: shown as a hex dump of its first %1 MB.")
+                                                    .arg(MaxDumpedBytes / (1024 * 1024))
+                                              : tr("Not a text file: shown as a hex dump."));
         m_note->show();
         m_edit->setPlainText(HexDump(bytes.left(MaxDumpedBytes)));
         return true;
@@ -78,7 +77,7 @@ bool TTextViewer::load(const QString& path)
     QString text = QString::fromUtf8(bytes);
     text.replace(QChar(u'\0'), QChar(0xFFFD));
     if (!file.atEnd())
-        text += QStringLiteral("\n\n[Only the first %1 MB of the file are shown.]").arg(MaxShownBytes / (1024 * 1024));
+        text += tr("\n\n[Only the first %1 MB of the file are shown.]").arg(MaxShownBytes / (1024 * 1024));
     m_edit->setPlainText(text);
     return true;
 }

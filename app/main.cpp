@@ -4,6 +4,7 @@
 #include "MainFormFm.h"
 #include "SecretStore.h"
 #include "StoredPassword.h"
+#include "Translations.h"
 
 #include <QApplication>
 
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     app.setProperty("Title", QStringLiteral("Quorvane"));
+    // The window speaks the desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) when
+    // Quorvane has it, English otherwise.
+    quorvane::platform::Translations::install();
     // The help commands open the help window over the collection among the program's data.
     app.setProperty("HelpFile", quorvane::platform::DataFiles::find(quorvane::platform::HelpCollection::fileName()));
     quorvane::THelpWindow::installAsHelpHandler();

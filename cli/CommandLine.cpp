@@ -3,6 +3,7 @@
 #include "PrintableText.h"
 #include "ResultCodes.h"
 #include "ZipEngine.h"
+#include "names/NameDecoding.h"
 
 #include <cstdio>
 
@@ -89,6 +90,31 @@ std::string printableComment(const std::string& comment)
         start = end + 1;
     }
     return out;
+}
+
+bool takeNameEncoding(TZipEngine& engine, const ParsedArgs& parsed, int& exitCode)
+{
+    const auto asked = parsed.value("-O");
+    if (!asked)
+        return true;
+    engine.NameEncoding = engine::names::canonicalEncoding(*asked);
+    if (engine.NameEncoding.empty()) {
+        exitCode = usageError("unknown character set '" + printableName(*asked) + "' for -O");
+        return false;
+    }
+    return true;
+}
+
+void reportNameEncoding(const TZipEngine& engine)
+{
+    const std::string& guessed = engine.GuessedNameEncoding();
+    if (guessed.empty())
+        std::fprintf(stderr, "Name encoding: none needed (every name is ASCII or UTF-8).\n");
+    else if (engine.NameEncoding.empty())
+        std::fprintf(stderr, "Name encoding: %s (guessed).\n", guessed.c_str());
+    else
+        std::fprintf(stderr, "Name encoding: %s (-O; guessed: %s).\n", printableName(engine.NameEncoding).c_str(),
+                     guessed.c_str());
 }
 
 void reportSkippedEntries(TZipEngine& engine)

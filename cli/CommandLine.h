@@ -29,6 +29,13 @@ struct ParsedArgs {
 ParsedArgs parseArgs(const Args& args, const std::set<std::string>& flagNames,
                      const std::set<std::string>& valueNames);
 
+// -O CHARSET (list, test, extract): the code page of names stored without the UTF-8
+// flag, into engine.NameEncoding. False, with a usage error's exit code, for a
+// character set that cannot be used.
+bool takeNameEncoding(engine::TZipEngine& engine, const ParsedArgs& parsed, int& exitCode);
+// The code page the names were read in, for list -v: one line on stderr.
+void reportNameEncoding(const engine::TZipEngine& engine);
+
 // With -v: prints each per-file event on stderr. Always: answers the engine's
 // questions as a script needs (new disks are taken as they come).
 void wireEvents(engine::TZipEngine& engine, bool verbose);

@@ -42,6 +42,8 @@ bool setupArchive(TZipEngine& engine, const ParsedArgs& parsed, std::size_t minP
         return false;
     }
     engine.ZipFileName = parsed.positional[0];
+    if (!takeNameEncoding(engine, parsed, exitCode))
+        return false;
     wireEvents(engine, parsed.has("-v"));
     const PasswordOutcome password = takePassword(parsed);
     if (password.exitCode != 0) {
@@ -59,7 +61,7 @@ bool setupArchive(TZipEngine& engine, const ParsedArgs& parsed, std::size_t minP
 
 int listCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {"--password", "--password-file"});
+    const ParsedArgs parsed = parseArgs(args, {}, {"--password", "--password-file", "-O"});
     TZipEngine engine;
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
@@ -74,12 +76,14 @@ int listCommand(const Args& args)
     };
     const int rc = engine.List();
     std::fflush(stdout);
+    if (rc == 0 && parsed.has("-v"))
+        reportNameEncoding(engine);
     return finish(rc, "reading");
 }
 
 int testCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {}, {"--password", "--password-file"});
+    const ParsedArgs parsed = parseArgs(args, {}, {"--password", "--password-file", "-O"});
     TZipEngine engine;
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
@@ -97,6 +101,9 @@ int extractArchive(const ParsedArgs& parsed, const std::optional<std::string>& p
 {
     TZipEngine engine;
     engine.ZipFileName = archive;
+    int exitCode = 0;
+    if (!takeNameEncoding(engine, parsed, exitCode))
+        return exitCode;
     wireEvents(engine, parsed.has("-v"));
     if (password)
         engine.Password = *password;
@@ -142,7 +149,7 @@ int extractBesideArchives(const ParsedArgs& parsed, const std::optional<std::str
 int extractCommand(const Args& args)
 {
     const ParsedArgs parsed = parseArgs(args, {"--freshen", "--update", "--flat", "--here", "--new-folder"},
-                                        {"--password", "--password-file", "--overwrite"});
+                                        {"--password", "--password-file", "--overwrite", "-O"});
     if (!parsed.error.empty())
         return usageError(parsed.error);
     if (parsed.has("--freshen") && parsed.has("--update"))

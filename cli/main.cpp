@@ -9,9 +9,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  quorvane-zip list    [--password P | --password-file FILE] ARCHIVE\n"
-    "  quorvane-zip test    [--password P | --password-file FILE] ARCHIVE\n"
-    "  quorvane-zip extract [--password P | --password-file FILE] [--overwrite always|never] [--freshen|--update] [--flat] ARCHIVE DESTDIR [NAMES...]\n"
+    "  quorvane-zip list    [--password P | --password-file FILE] [-O CHARSET] ARCHIVE\n"
+    "  quorvane-zip test    [--password P | --password-file FILE] [-O CHARSET] ARCHIVE\n"
+    "  quorvane-zip extract [--password P | --password-file FILE] [-O CHARSET] [--overwrite always|never] [--freshen|--update] [--flat] ARCHIVE DESTDIR [NAMES...]\n"
     "  quorvane-zip extract [options] --here|--new-folder ARCHIVES...\n"
     "  quorvane-zip add     [--password P | --password-file FILE | --ask-password] [--level N] [--recurse] [--update] [--no-paths] [--move] [--hidden]\n"
     "                       [--store-ext LIST] [--temp-file] [--split SIZE] [--wait] ARCHIVE FILES...\n"
@@ -25,6 +25,9 @@ constexpr const char* kUsage =
     "--here extracts each archive into its own folder, --new-folder into a new folder beside it\n"
     "named after it; --new-archive adds the files to a new archive beside the first, named after\n"
     "it, by their names relative to its folder. Existing files are kept unless --overwrite always.\n"
+    "-O CHARSET reads names stored without the UTF-8 flag in that code page (CP866,\n"
+    "Windows-1251, Shift-JIS, GB18030, Big5, ... or any name iconv knows) instead of the one\n"
+    "guessed from them (CP437 in doubt); list -v prints the guess on stderr.\n"
     "A command that changes an archive another program is changing fails with error 180, or\n"
     "waits with --wait.\n"
     "A password given with --password can be read by every user of this computer (in the\n"

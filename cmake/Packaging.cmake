@@ -40,8 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Loaded at run time, so no shared-library dependency names them: the libraries the
-# engine loads when an archive first needs them (crypto, the rarer codecs, ISA-L).
-set(_engine_loads "libssl3, libbz2-1.0, liblzma5, libzstd1")
+# engine loads when an archive first needs them (crypto, the rarer codecs, the guess of
+# a code page, ISA-L).
+set(_engine_loads "libssl3, libbz2-1.0, liblzma5, libzstd1, libuchardet0")
 if(QUORVANE_ISAL)
   string(APPEND _engine_loads ", libisal2")
 endif()
@@ -62,8 +63,9 @@ set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME quorvane)
 # plugin; quorvane-zip is what the file managers' actions run.
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS
     "${_engine_loads}, libqt6sql6-sqlite, quorvane-zip (= ${QUORVANE_PACKAGE_VERSION})")
-# Opening a viewed entry with the desktop's program goes through xdg-open.
-set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "xdg-utils")
+# Opening a viewed entry with the desktop's program goes through xdg-open; Qt's own
+# translations give the standard buttons and file choosers the window's language.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_WINDOW_DESCRIPTION "archive manager for ZIP files
 Quorvane opens or creates one ZIP archive at a time, lists its entries in a
 sortable list and adds, removes, extracts, views and updates them; it tests
@@ -71,7 +73,8 @@ archives and repairs damaged ones. Its own ZIP engine reads and writes ZIP64
 and split archives, AES and traditional encryption, and reads deflate,
 Deflate64, bzip2, LZMA and zstd entries.
 .
-This package holds the window with its help and its menu entry, and the
+This package holds the window with its help, its German and French
+translations and its menu entry, and the
 actions Extract Here, Extract to Folder and Compress to ZIP of the Dolphin,
 Nemo and Caja file managers.")
 

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -267,7 +268,7 @@ std::optional<int> parseInteger(QString text)
 } // namespace
 
 IniWriteError::IniWriteError(const QString& fileName)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(fileName).toStdString())
+    : std::runtime_error(QCoreApplication::translate("TIniFile", "Unable to write to %1").arg(fileName).toStdString())
 {
 }
 

@@ -32,7 +32,7 @@ QVariant TBrowseRows::data(const QModelIndex& index, int role) const
         return {};
     const TBrowseRow& r = row(index.row());
     const auto comment = [&r] {
-        return r.error ? QStringLiteral("Error #") + QString::number(r.error) : VisibleText(r.comment);
+        return r.error ? tr("Error #%1").arg(r.error) : VisibleText(r.comment);
     };
     if (role == Qt::DisplayRole)
         // the file name; the folder is the window's and in the tooltip
@@ -44,9 +44,9 @@ QVariant TBrowseRows::data(const QModelIndex& index, int role) const
     if (role == Qt::ToolTipRole) {   // the whole texts when the columns cut them
         QString tip = VisibleText(r.path);
         if (r.error)
-            tip += QStringLiteral("\nThe comment could not be read (") + comment() + QStringLiteral(").");
+            tip += tr("\nThe comment could not be read (%1).").arg(comment());
         else if (!r.comment.isEmpty())
-            tip += QStringLiteral("\nComment: ") + comment();
+            tip += tr("\nComment: %1").arg(comment());
         return PlainToolTip(tip);
     }
     return {};

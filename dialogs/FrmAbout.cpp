@@ -13,21 +13,22 @@
 namespace quorvane {
 
 namespace {
-const char* const kMaker = "Made by the Quorvane project.";
+const char* const kMaker = QT_TRANSLATE_NOOP("quorvane::TFrmAbout", "Made by the Quorvane project.");
 const char* const kLicence =
-    "Quorvane is free software under the GNU General Public License, version 3 or later. "
-    "It comes with no warranty.";
+    QT_TRANSLATE_NOOP("quorvane::TFrmAbout",
+                      "Quorvane is free software under the GNU General Public License, version 3 or later. "
+                      "It comes with no warranty.");
 } // namespace
 
 QString TFrmAbout::makerText()
 {
-    return QString::fromLatin1(kMaker) + QLatin1Char('\n') + QString::fromLatin1(kLicence);
+    return tr(kMaker) + QLatin1Char('\n') + tr(kLicence);
 }
 
 TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmAbout"));
-    setWindowTitle(QStringLiteral("About Quorvane"));
+    setWindowTitle(tr("About Quorvane"));
     // Only a close box in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -37,15 +38,15 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     Image1->setPixmap(icon.pixmap(QSize(48, 48)));
     Image1->setFixedSize(48, 48);
 
-    Label2 = new QLabel(QStringLiteral("Quorvane Compression Utility"), this);
+    Label2 = new QLabel(tr("Quorvane Compression Utility"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     QFont bold = Label2->font();
     bold.setBold(true);
     Label2->setFont(bold);
-    Label3 = new QLabel(QStringLiteral("Version 2.0"), this);
+    Label3 = new QLabel(tr("Version 2.0"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
 
-    MakerLabel = new QLabel(QString::fromLatin1(kMaker), this);
+    MakerLabel = new QLabel(tr(kMaker), this);
     MakerLabel->setObjectName(QStringLiteral("MakerLabel"));
 
     Bevel1 = new QFrame(this);
@@ -53,11 +54,11 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
-    LicenceLabel = new QLabel(QString::fromLatin1(kLicence), this);
+    LicenceLabel = new QLabel(tr(kLicence), this);
     LicenceLabel->setObjectName(QStringLiteral("LicenceLabel"));
     LicenceLabel->setWordWrap(true);
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     Button1->setAutoDefault(true);

@@ -47,7 +47,7 @@ TFrmArchiveInfo::TFrmArchiveInfo(engine::TZipEngine& zip, const TListedTotals& l
     : QDialog(parent), m_zip(zip)
 {
     setObjectName(QStringLiteral("FrmArchiveInfo"));
-    setWindowTitle(QStringLiteral("Archive Information"));
+    setWindowTitle(tr("Archive Information"));
     // A title bar without system menu or close box: OK is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     createControls();
@@ -62,12 +62,12 @@ void TFrmArchiveInfo::createControls()
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setFrameShadow(QFrame::Raised);
 
-    Label1 = label("Label1", QStringLiteral("File:"));
-    Label2 = label("Label2", QStringLiteral("File Size:"));
-    Label3 = label("Label3", QStringLiteral("Files:"));
-    Label4 = label("Label4", QStringLiteral("Compression:"));
-    Label10 = label("Label10", QStringLiteral("File Date/Time:"));
-    Label11 = label("Label11", QStringLiteral("Comment:"));
+    Label1 = label("Label1", tr("File:"));
+    Label2 = label("Label2", tr("File Size:"));
+    Label3 = label("Label3", tr("Files:"));
+    Label4 = label("Label4", tr("Compression:"));
+    Label10 = label("Label10", tr("File Date/Time:"));
+    Label11 = label("Label11", tr("Comment:"));
     Label6 = label("Label6");
     Label6->setFixedWidth(int(307 * scale));
     Label6->setTextFormat(Qt::PlainText);
@@ -114,7 +114,7 @@ void TFrmArchiveInfo::createControls()
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, int(80 * scale));
 
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setMinimumSize(75, 25);
     Button1->setDefault(true);
@@ -140,7 +140,7 @@ void TFrmArchiveInfo::FormCreate(const TListedTotals& listed, bool onTop)
         // A new archive not written yet, or one that went away: the dialog opens empty.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         platform::Prompts::message(parentWidget(), platform::BoxKind::Error, {},
-                                   path + QStringLiteral(": ") + archive.errorString(), platform::BoxButtons::Ok);
+                                   tr("%1: %2").arg(path, archive.errorString()), platform::BoxButtons::Ok);
         QApplication::restoreOverrideCursor();
         return;
     }
@@ -217,12 +217,12 @@ double TFrmArchiveInfo::Compression(int64_t packedTotal, int64_t sizeTotal)
 
 QString TFrmArchiveInfo::SizeText(int64_t bytes)
 {
-    return QLocale().toString(qlonglong(bytes)) + QStringLiteral(" bytes");
+    return tr("%1 bytes").arg(QLocale().toString(qlonglong(bytes)));
 }
 
 QString TFrmArchiveInfo::CompressionText(double compression)
 {
-    return QLocale().toString(qlonglong(std::llround(compression))) + QStringLiteral("%");
+    return tr("%1%").arg(QLocale().toString(qlonglong(std::llround(compression))));
 }
 
 QString TFrmArchiveInfo::DateTimeText(const QDateTime& when)

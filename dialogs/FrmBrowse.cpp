@@ -91,7 +91,7 @@ TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::
 {
     initBrowseResources();
     setObjectName(QStringLiteral("FrmBrowse"));
-    setWindowTitle(QStringLiteral("Quorvane Archive Browser"));
+    setWindowTitle(tr("Quorvane Archive Browser"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window's closing ends the program even while browsers are open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -108,10 +108,10 @@ TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->setSpacing(2);
     SpdBtnBrowse = pictureButton(QStringLiteral("SpdBtnBrowse"), QStringLiteral(":/browse/browse-folder.svg"),
-                                 QStringLiteral("Select Archive Directory to Browse"),
+                                 tr("Select Archive Directory to Browse"),
                                  QKeySequence(Qt::ALT | Qt::Key_D), Panel1);
     SpdBtnOpen = pictureButton(QStringLiteral("SpdBtnOpen"), QStringLiteral(":/browse/open-archive.svg"),
-                               QStringLiteral("Open the Selected Archive "), QKeySequence(Qt::ALT | Qt::Key_O),
+                               tr("Open the Selected Archive "), QKeySequence(Qt::ALT | Qt::Key_O),
                                Panel1);
     panelLayout->addWidget(SpdBtnBrowse);
     panelLayout->addWidget(SpdBtnOpen);
@@ -119,7 +119,7 @@ TFrmBrowse::TFrmBrowse(TBrowseHost host, QWidget* parent) : QWidget(parent, Qt::
     layout->addWidget(Panel1);
 
     auto* headerModel = new QStandardItemModel(0, 2, this);
-    headerModel->setHorizontalHeaderLabels({QStringLiteral("Archive Name"), QStringLiteral("Archive Comment")});
+    headerModel->setHorizontalHeaderLabels({tr("Archive Name"), tr("Archive Comment")});
     FilesHd = new QHeaderView(Qt::Horizontal, this);
     FilesHd->setObjectName(QStringLiteral("FilesHd"));
     FilesHd->setModel(headerModel);
@@ -304,11 +304,11 @@ void TFrmBrowse::SpdBtnBrowseClick()
         updateButtons();
         const QString start = BrowseFolder.isEmpty() ? QDir::currentPath() : BrowseFolder;
         const QString chosen =
-            platform::Prompts::chooseFolder(this, QStringLiteral("Select Archive Directory"), start);
+            platform::Prompts::chooseFolder(this, tr("Select Archive Directory"), start);
         if (!chosen.isEmpty()) {
             BrowseFolder = chosen;
             FillList();
-            FilesLb->setStatusTip(QStringLiteral("Archives in ") + BrowseFolder);
+            FilesLb->setStatusTip(tr("Archives in %1").arg(BrowseFolder));
         }
     }
     updateButtons();

@@ -80,7 +80,7 @@ TFrmConfiguration::TFrmConfiguration(TSettings& settings, engine::TZipEngine& en
     : QDialog(parent), m_settings(settings), m_engine(engine), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("FrmConfiguration"));
-    setWindowTitle(QStringLiteral("Quorvane Configuration"));
+    setWindowTitle(tr("Quorvane Configuration"));
     // A fixed dialog border: title, system menu and close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -93,17 +93,19 @@ void TFrmConfiguration::createControls(bool passwordKept)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setMinimumSize(313, 330);   // the arrangement's size at 8 points; larger fonts grow it
-    PageControl1->addTab(createOptionsTab(), QStringLiteral("Options"));
-    PageControl1->addTab(createAddOptionsTab(), QStringLiteral("Add Options"));
-    PageControl1->addTab(createExtractOptionsTab(), QStringLiteral("Extract Options"));
-    PageControl1->addTab(createPasswordTab(passwordKept), QStringLiteral("Password"));
-    PageControl1->addTab(createOtherTab(), QStringLiteral("Other"));
+    // The dialog is as wide as its tabs, so that longer translations of their names show whole.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->addTab(createOptionsTab(), tr("Options"));
+    PageControl1->addTab(createAddOptionsTab(), tr("Add Options"));
+    PageControl1->addTab(createExtractOptionsTab(), tr("Extract Options"));
+    PageControl1->addTab(createPasswordTab(passwordKept), tr("Password"));
+    PageControl1->addTab(createOtherTab(), tr("Other"));
 
-    Button3 = new QPushButton(QStringLiteral("&Help"), this);
+    Button3 = new QPushButton(tr("&Help"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button2 = new QPushButton(QStringLiteral("OK"), this);
+    Button2 = new QPushButton(tr("OK"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1 = new QPushButton(tr("Cancel"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     for (QPushButton* b : {Button3, Button2, Button1}) {
         b->setMinimumSize(75, 25);
@@ -138,25 +140,25 @@ QWidget* TFrmConfiguration::createOptionsTab()
     TabOptions = page(1007);
     TabOptions->setObjectName(QStringLiteral("TabOptions"));
 
-    auto* settings = new QGroupBox(QStringLiteral("&Settings:"));
-    CkBxOnTop = checkBox("CkBxOnTop", QStringLiteral("&Always on Top"));
-    CkBxUseTemp = checkBox("CkBxUseTemp", QStringLiteral("Use &Temp File during Add and Delete Options"));
+    auto* settings = new QGroupBox(tr("&Settings:"));
+    CkBxOnTop = checkBox("CkBxOnTop", tr("&Always on Top"));
+    CkBxUseTemp = checkBox("CkBxUseTemp", tr("Use &Temp File during Add and Delete Options"));
     EdTempFolder = edit("EdTempFolder");
     QGridLayout* grid = groupWithPicture(settings, QStringLiteral(":/dialogs/settings.svg"), 1);
     grid->addWidget(CkBxOnTop, 0, 0);
     grid->addWidget(CkBxUseTemp, 1, 0, 1, 2);
-    grid->addWidget(captionFor(QStringLiteral("Temp &File Folder:"), EdTempFolder), 2, 0, 1, 2);
+    grid->addWidget(captionFor(tr("Temp &File Folder:"), EdTempFolder), 2, 0, 1, 2);
     grid->addWidget(EdTempFolder, 3, 0, 1, 2);
 
-    auto* confirm = new QGroupBox(QStringLiteral("Confirm &When:"));
-    CkBxRemove = checkBox("CkBxRemove", QStringLiteral("Remove Button Pressed"));
-    CkBxAdd = checkBox("CkBxAdd", QStringLiteral("Add Button Pressed"));
-    CkBxExtract = checkBox("CkBxExtract", QStringLiteral("Extract Button Pressed"));
+    auto* confirm = new QGroupBox(tr("Confirm &When:"));
+    CkBxRemove = checkBox("CkBxRemove", tr("Remove Button Pressed"));
+    CkBxAdd = checkBox("CkBxAdd", tr("Add Button Pressed"));
+    CkBxExtract = checkBox("CkBxExtract", tr("Extract Button Pressed"));
     auto* confirmLayout = new QVBoxLayout(confirm);
     for (QCheckBox* box : {CkBxRemove, CkBxAdd, CkBxExtract})
         confirmLayout->addWidget(box);
 
-    auto* level = new QGroupBox(QStringLiteral("Compression &Level:"));
+    auto* level = new QGroupBox(tr("Compression &Level:"));
     TrackBar1 = new QSlider(Qt::Horizontal);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setRange(0, 8);
@@ -166,8 +168,8 @@ QWidget* TFrmConfiguration::createOptionsTab()
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     auto* levelLayout = new QGridLayout(level);
     levelLayout->addWidget(TrackBar1, 0, 0, 1, 2);
-    levelLayout->addWidget(new QLabel(QStringLiteral("0 (Stored)")), 1, 0, Qt::AlignLeft);
-    levelLayout->addWidget(new QLabel(QStringLiteral("8 (Highest)")), 1, 1, Qt::AlignRight);
+    levelLayout->addWidget(new QLabel(tr("0 (Stored)")), 1, 0, Qt::AlignLeft);
+    levelLayout->addWidget(new QLabel(tr("8 (Highest)")), 1, 1, Qt::AlignRight);
 
     auto* layout = new QVBoxLayout(TabOptions);
     layout->addWidget(settings);
@@ -182,17 +184,17 @@ QWidget* TFrmConfiguration::createAddOptionsTab()
     TabAddOptions = page(1005);
     TabAddOptions->setObjectName(QStringLiteral("TabAddOptions"));
 
-    auto* options = new QGroupBox(QStringLiteral("Add Options"));
-    CkBxClearDisk = checkBox("CkBxClearDisk", QStringLiteral("Clear Disks on Multiple &Disk Archive"));
-    CkBxIncludeHidden = checkBox("CkBxIncludeHidden", QStringLiteral("Include &Hidden Files"));
-    CkBxMoveFiles = checkBox("CkBxMoveFiles", QStringLiteral("Remove &Files "));
-    CkBxStorePath = checkBox("CkBxStorePath", QStringLiteral("&Store Folder Path in Archive"));
-    CkBxRecurse = checkBox("CkBxRecurse", QStringLiteral("&Recurse Folders into Archive"));
+    auto* options = new QGroupBox(tr("Add Options"));
+    CkBxClearDisk = checkBox("CkBxClearDisk", tr("Clear Disks on Multiple &Disk Archive"));
+    CkBxIncludeHidden = checkBox("CkBxIncludeHidden", tr("Include &Hidden Files"));
+    CkBxMoveFiles = checkBox("CkBxMoveFiles", tr("Remove &Files "));
+    CkBxStorePath = checkBox("CkBxStorePath", tr("&Store Folder Path in Archive"));
+    CkBxRecurse = checkBox("CkBxRecurse", tr("&Recurse Folders into Archive"));
     auto* optionsLayout = new QVBoxLayout(options);
     for (QCheckBox* box : {CkBxClearDisk, CkBxIncludeHidden, CkBxMoveFiles, CkBxStorePath, CkBxRecurse})
         optionsLayout->addWidget(box);
 
-    auto* extensions = new QGroupBox(QStringLiteral("Store Files with &Extensions:"));
+    auto* extensions = new QGroupBox(tr("Store Files with &Extensions:"));
     EdStoredExt = edit("EdStoredExt");
     LimitCharacters(EdStoredExt, 255);
     auto* extensionsLayout = new QVBoxLayout(extensions);
@@ -210,21 +212,21 @@ QWidget* TFrmConfiguration::createExtractOptionsTab()
     TabExtractOptions = page(1006);
     TabExtractOptions->setObjectName(QStringLiteral("TabExtractOptions"));
 
-    auto* options = new QGroupBox(QStringLiteral("&Extract Options:"));
-    CmOverwrite = dropDownList("CmOverwrite", {QStringLiteral("Never Overwrite"), QStringLiteral("Always Overwrite"),
-                                               QStringLiteral("Prompt User")});
+    auto* options = new QGroupBox(tr("&Extract Options:"));
+    CmOverwrite = dropDownList("CmOverwrite", {tr("Never Overwrite"), tr("Always Overwrite"),
+                                               tr("Prompt User")});
     EdDefaultExtractPath = edit("EdDefaultExtractPath");
     CmExtractMethod = dropDownList("CmExtractMethod",
-                                   {QStringLiteral("Extract All"), QStringLiteral("Freshen"), QStringLiteral("Update")});
-    CkBxExtractPath = checkBox("CkBxExtractPath", QStringLiteral("Extract Files to &Stored Folder"));
+                                   {tr("Extract All"), tr("Freshen"), tr("Update")});
+    CkBxExtractPath = checkBox("CkBxExtractPath", tr("Extract Files to &Stored Folder"));
     auto* layout = new QVBoxLayout(options);
-    layout->addWidget(captionFor(QStringLiteral("Overwrite Existing File &Method:"), CmOverwrite));
+    layout->addWidget(captionFor(tr("Overwrite Existing File &Method:"), CmOverwrite));
     layout->addWidget(CmOverwrite);
     layout->addSpacing(6);
-    layout->addWidget(captionFor(QStringLiteral("&Default Extract Folder:"), EdDefaultExtractPath));
+    layout->addWidget(captionFor(tr("&Default Extract Folder:"), EdDefaultExtractPath));
     layout->addWidget(EdDefaultExtractPath);
     layout->addSpacing(6);
-    layout->addWidget(captionFor(QStringLiteral("E&xtract Method:"), CmExtractMethod));
+    layout->addWidget(captionFor(tr("E&xtract Method:"), CmExtractMethod));
     layout->addWidget(CmExtractMethod);
     layout->addSpacing(6);
     layout->addWidget(CkBxExtractPath);
@@ -240,8 +242,8 @@ QWidget* TFrmConfiguration::createPasswordTab(bool passwordKept)
     TabPassword = page(1009);
     TabPassword->setObjectName(QStringLiteral("TabPassword"));
 
-    auto* group = new QGroupBox(QStringLiteral("Password:"));
-    auto* about = new QLabel(QStringLiteral(
+    auto* group = new QGroupBox(tr("Password:"));
+    auto* about = new QLabel(tr(
         "The password will be used to encrypt any new files added to an archive and to unencrypt files in the "
         "archive that are password encrypted.  Leave the password blank if you desire no file encryption.  The "
         "password can be up to 80 characters."));
@@ -252,10 +254,10 @@ QWidget* TFrmConfiguration::createPasswordTab(bool passwordKept)
     EdPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // "*" for each character
     QGridLayout* grid = groupWithPicture(group, QStringLiteral(":/dialogs/password.svg"), 1);
     grid->addWidget(about, 0, 0);
-    grid->addWidget(captionFor(QStringLiteral("Stored &Password for Files:"), EdPassword), 1, 0, 1, 2);
+    grid->addWidget(captionFor(tr("Stored &Password for Files:"), EdPassword), 1, 0, 1, 2);
     grid->addWidget(EdPassword, 2, 0, 1, 2);
     LblPasswordNotKept = new QLabel(
-        QStringLiteral("No Secret Service is running, so the password will be kept for this run only."));
+        tr("No Secret Service is running, so the password will be kept for this run only."));
     LblPasswordNotKept->setObjectName(QStringLiteral("LblPasswordNotKept"));
     LblPasswordNotKept->setWordWrap(true);
     LblPasswordNotKept->setVisible(!passwordKept);
@@ -272,23 +274,23 @@ QWidget* TFrmConfiguration::createOtherTab()
     TabOther = page(1008);
     TabOther->setObjectName(QStringLiteral("TabOther"));
 
-    RdGrpMouseAction = new QGroupBox(QStringLiteral("&Mouse Double Click Action:"));
+    RdGrpMouseAction = new QGroupBox(tr("&Mouse Double Click Action:"));
     RdGrpMouseAction->setObjectName(QStringLiteral("RdGrpMouseAction"));
     const QString hint =
-        QStringLiteral("Select Action for Quorvane to Perform when you Double Click on a File in an Archive");
+        tr("Select Action for Quorvane to Perform when you Double Click on a File in an Archive");
     RdGrpMouseAction->setToolTip(hint);
     RdGrpMouseAction->setStatusTip(hint);
     MouseActionItems = new QButtonGroup(this);
     auto* items = new QVBoxLayout(RdGrpMouseAction);
-    const QString captions[] = {QStringLiteral("&View the File"), QStringLiteral("&Extract the File from the Archive"),
-                                QStringLiteral("&Remove the File from the Archive")};
+    const QString captions[] = {tr("&View the File"), tr("&Extract the File from the Archive"),
+                                tr("&Remove the File from the Archive")};
     for (int i = 0; i < 3; ++i) {
         auto* item = new QRadioButton(captions[i]);
         item->setToolTip(hint);
         MouseActionItems->addButton(item, i);
         items->addWidget(item);
     }
-    CkBxCloseBrowser = checkBox("CkBxCloseBrowser", QStringLiteral("Close Archive &Browser after opening an Archive"));
+    CkBxCloseBrowser = checkBox("CkBxCloseBrowser", tr("Close Archive &Browser after opening an Archive"));
 
     auto* layout = new QVBoxLayout(TabOther);
     layout->addWidget(RdGrpMouseAction);

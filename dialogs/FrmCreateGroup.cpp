@@ -37,33 +37,33 @@ QString joined(const QString& folder, const QString& name)
 TFrmCreateGroup::TFrmCreateGroup(TCreateGroupHost host, QWidget* parent) : QDialog(parent), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("FrmCreateGroup"));
-    setWindowTitle(QStringLiteral("Create Program Group"));
+    setWindowTitle(tr("Create Program Group"));
     // A dialog border with a close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setProperty("HelpContext", HelpContext);
 
-    Label3 = new QLabel(QStringLiteral("This option will extract all files within this archive to the selected "
-                                       "directory.  It will also create a windows program group and add an icon "
-                                       "representing each file in the archive.  Select the name of the windows "
-                                       "program group to create."),
+    Label3 = new QLabel(tr("This option will extract all files within this archive to the selected "
+                           "directory.  It will also create a windows program group and add an icon "
+                           "representing each file in the archive.  Select the name of the windows "
+                           "program group to create."),
                         this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
-    Label1 = new QLabel(QStringLiteral("Extract to Folder:"), this);
+    Label1 = new QLabel(tr("Extract to Folder:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label2 = new QLabel(QStringLiteral("Program Group Name:"), this);
+    Label2 = new QLabel(tr("Program Group Name:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Label1->setBuddy(Edit1);
     Label2->setBuddy(Edit2);
-    BtnOk = new QPushButton(QStringLiteral("OK"), this);
+    BtnOk = new QPushButton(tr("OK"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancel = new QPushButton(tr("Cancel"), this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
 
     // The designed places (text, two labelled fields, two buttons side by side) as a
@@ -130,11 +130,11 @@ void TFrmCreateGroup::BtnCancelClick()
 QString TFrmCreateGroup::GroupNameProblem(const QString& groupName)
 {
     if (groupName.trimmed().isEmpty())
-        return QStringLiteral("Type a name for the program group.");
+        return tr("Type a name for the program group.");
     if (!platform::ProgramManager::acceptsName(groupName))
-        return QStringLiteral("The program group name cannot hold control characters.");
+        return tr("The program group name cannot hold control characters.");
     if (!platform::progman::whole(platform::progman::createGroup(groupName)))
-        return QStringLiteral("The program group name is too long.");
+        return tr("The program group name is too long.");
     return {};
 }
 
@@ -163,7 +163,7 @@ void TFrmCreateGroup::BtnOkClick()
     const bool groupMade = progman.execute(platform::progman::createGroup(Edit2->text())) && progman.accepted();
     if (!groupMade)
         platform::Prompts::message(parentWidget(), platform::BoxKind::Information, {},
-                                   QStringLiteral("Unable to create group."), platform::BoxButtons::Ok);
+                                   tr("Unable to create group."), platform::BoxButtons::Ok);
     const bool withFolders = m_host.Settings->ExtractPath;
     QStringList notMade;
     int launchers = 0;
@@ -183,15 +183,15 @@ void TFrmCreateGroup::BtnOkClick()
         const QString commandLine = withFolders ? platform::progman::argument(path) : platform::progman::quoted(path);
         const QString command = platform::progman::addItem(commandLine, name);
         if (!platform::progman::whole(command))
-            notMade << VisibleText(name) + QStringLiteral(" (its path is too long for a launcher)");
+            notMade << tr("%1 (its path is too long for a launcher)").arg(VisibleText(name));
         else if (progman.execute(command) && !progman.accepted())
-            notMade << VisibleText(name) + QStringLiteral(" (the menu did not take it)");
+            notMade << tr("%1 (the menu did not take it)").arg(VisibleText(name));
         // A command not delivered at all is not told again: the group's message said so.
     }
     progman.close();
     if (groupMade && !notMade.isEmpty())
         platform::Prompts::message(parentWidget(), platform::BoxKind::Information, {},
-                                   QStringLiteral("No launcher could be made for these files:\n") +
+                                   tr("No launcher could be made for these files:\n") +
                                        notMade.join(QLatin1Char('\n')),
                                    platform::BoxButtons::Ok);
     accept();

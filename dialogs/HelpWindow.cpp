@@ -3,6 +3,7 @@
 #include "HelpBrowser.h"
 #include "HelpCollection.h"
 #include "HelpSeam.h"
+#include "HelpTopicTitles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +41,7 @@ QPointer<THelpWindow>& sharedWindow()
 THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Quorvane Help"));
+    setWindowTitle(tr("Quorvane Help"));
     // Closing the archive window ends the program even while the help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(920, 660);
@@ -49,7 +50,7 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent) : QMain
         // QHelpEngine would create an empty collection at a path that does not exist.
         m_engine = new QHelpEngine(QString(), this);
         buildWindow();
-        setProblem(QStringLiteral("Quorvane Help cannot be shown because its help file, %1, is not installed.")
+        setProblem(tr("Quorvane Help cannot be shown because its help file, %1, is not installed.")
                        .arg(platform::HelpCollection::fileName()));
         return;
     }
@@ -59,7 +60,7 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent) : QMain
     const bool ready = m_engine->setupData();
     buildWindow();
     if (!ready || topicUrl(0).isEmpty()) {
-        setProblem(QStringLiteral("Quorvane Help cannot be shown because its help file, %1, cannot be read.")
+        setProblem(tr("Quorvane Help cannot be shown because its help file, %1, cannot be read.")
                        .arg(QDir::toNativeSeparators(collectionFile)));
         return;
     }
@@ -112,39 +113,39 @@ void THelpWindow::buildWindow()
     m_stack->addWidget(m_problemLabel);
     setCentralWidget(m_stack);
 
-    auto* bar = addToolBar(QStringLiteral("Navigation"));
+    auto* bar = addToolBar(tr("Navigation"));
     bar->setObjectName(QStringLiteral("HelpToolBar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->toggleViewAction()->setVisible(false);
-    auto* back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Back"));
+    auto* back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), tr("&Back"));
     back->setObjectName(QStringLiteral("HelpBack"));
     back->setShortcut(QKeySequence::Back);
     back->setEnabled(false);
     connect(back, &QAction::triggered, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-    auto* forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Forward"));
+    auto* forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), tr("&Forward"));
     forward->setObjectName(QStringLiteral("HelpForward"));
     forward->setShortcut(QKeySequence::Forward);
     forward->setEnabled(false);
     connect(forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-    auto* home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("&Contents"));
+    auto* home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), tr("&Contents"));
     home->setObjectName(QStringLiteral("HelpHome"));
     connect(home, &QAction::triggered, this, [this] { showContext(0); });
-    auto* search = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("&Search"));
+    auto* search = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("&Search"));
     search->setObjectName(QStringLiteral("HelpSearch"));
     search->setShortcut(QKeySequence::Find);
     connect(search, &QAction::triggered, this, &THelpWindow::showSearch);
-    auto* close = new QAction(QStringLiteral("Close"), this);
+    auto* close = new QAction(tr("Close"), this);
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
         setWindowTitle(m_browser->documentTitle().isEmpty()
-                           ? QStringLiteral("Quorvane Help")
-                           : m_browser->documentTitle() + QStringLiteral(" - Quorvane Help"));
+                           ? tr("Quorvane Help")
+                           : tr("%1 - Quorvane Help").arg(helpTopicTitle(m_browser->documentTitle())));
         syncContents(url);
     });
 }
@@ -158,18 +159,19 @@ void THelpWindow::buildNavigation()
     QHelpContentWidget* contents = m_engine->contentWidget();
     contents->setObjectName(QStringLiteral("HelpContents"));
     contents->setHeaderHidden(true);
+    contents->setItemDelegate(new THelpTitleDelegate(contents));
     connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::showTopic);
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
             [this] {
                 m_engine->contentWidget()->expandToDepth(0);
                 syncContents(m_browser->source());
             });
-    m_tabs->addTab(contents, QStringLiteral("Co&ntents"));
+    m_tabs->addTab(contents, tr("Co&ntents"));
 
     auto* indexPage = new QWidget(this);
     auto* indexLayout = new QVBoxLayout(indexPage);
     indexLayout->setContentsMargins(4, 6, 4, 4);
-    auto* lookFor = new QLabel(QStringLiteral("&Type the first letters of a word:"), indexPage);
+    auto* lookFor = new QLabel(tr("&Type the first letters of a word:"), indexPage);
     m_indexFilter = new QLineEdit(indexPage);
     m_indexFilter->setObjectName(QStringLiteral("HelpIndexFilter"));
     m_indexFilter->setClearButtonEnabled(true);
@@ -190,7 +192,7 @@ void THelpWindow::buildNavigation()
     indexLayout->addWidget(lookFor);
     indexLayout->addWidget(m_indexFilter);
     indexLayout->addWidget(index, 1);
-    m_tabs->addTab(indexPage, QStringLiteral("&Index"));
+    m_tabs->addTab(indexPage, tr("&Index"));
 
     auto* searchPage = new QWidget(this);
     searchPage->setObjectName(QStringLiteral("HelpSearchPage"));
@@ -206,7 +208,7 @@ void THelpWindow::buildNavigation()
     connect(results, &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::showTopic);
     searchLayout->addWidget(query);
     searchLayout->addWidget(results, 1);
-    m_tabs->addTab(searchPage, QStringLiteral("&Search"));
+    m_tabs->addTab(searchPage, tr("&Search"));
 }
 
 void THelpWindow::setProblem(const QString& sentence)
@@ -214,7 +216,7 @@ void THelpWindow::setProblem(const QString& sentence)
     m_problem = sentence;
     m_problemLabel->setText(sentence);
     m_stack->setCurrentWidget(m_problemLabel);
-    setWindowTitle(QStringLiteral("Quorvane Help"));
+    setWindowTitle(tr("Quorvane Help"));
 }
 
 void THelpWindow::showTopic(const QUrl& url)

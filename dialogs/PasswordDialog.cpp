@@ -19,10 +19,10 @@ constexpr int kPasswordLimit = 80;   // the engine reads no more of it
 TPasswordDialog::TPasswordDialog(const QString& fileName, bool wrongBefore, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PasswordDialog"));
-    setWindowTitle(QStringLiteral("Password"));
+    setWindowTitle(tr("Password"));
     auto* layout = new QVBoxLayout(this);
 
-    LabelWrong = new QLabel(QStringLiteral("The password was wrong. Try again."), this);
+    LabelWrong = new QLabel(tr("The password was wrong. Try again."), this);
     LabelWrong->setObjectName(QStringLiteral("LabelWrong"));
     LabelWrong->setVisible(wrongBefore);
     layout->addWidget(LabelWrong);
@@ -31,7 +31,7 @@ TPasswordDialog::TPasswordDialog(const QString& fileName, bool wrongBefore, QWid
     LabelQuestion->setObjectName(QStringLiteral("LabelQuestion"));
     LabelQuestion->setTextFormat(Qt::PlainText);   // names from archives are shown as they are
     LabelQuestion->setWordWrap(true);
-    LabelQuestion->setText(QStringLiteral("The file \"") + fileName + QStringLiteral("\" is encrypted. Password:"));
+    LabelQuestion->setText(tr("The file \"%1\" is encrypted. Password:").arg(fileName));
     layout->addWidget(LabelQuestion);
 
     auto* row = new QHBoxLayout;
@@ -42,7 +42,7 @@ TPasswordDialog::TPasswordDialog(const QString& fileName, bool wrongBefore, QWid
     EdPassword->setMinimumWidth(260);
     LabelQuestion->setBuddy(EdPassword);
     row->addWidget(EdPassword, 1);
-    CkBxShow = new QCheckBox(QStringLiteral("&Show"), this);
+    CkBxShow = new QCheckBox(tr("&Show"), this);
     CkBxShow->setObjectName(QStringLiteral("CkBxShow"));
     connect(CkBxShow, &QCheckBox::toggled, this, [this](bool show) {
         EdPassword->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
@@ -52,7 +52,7 @@ TPasswordDialog::TPasswordDialog(const QString& fileName, bool wrongBefore, QWid
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    QPushButton* skip = buttons->addButton(QStringLiteral("&Skip"), QDialogButtonBox::RejectRole);
+    QPushButton* skip = buttons->addButton(tr("&Skip"), QDialogButtonBox::RejectRole);
     QPushButton* abort = buttons->addButton(QDialogButtonBox::Abort);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

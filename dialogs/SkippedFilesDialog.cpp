@@ -13,11 +13,10 @@ namespace quorvane {
 TSkippedFilesDialog::TSkippedFilesDialog(const QStringList& warnings, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SkippedFilesDialog"));
-    setWindowTitle(QStringLiteral("Warning"));
+    setWindowTitle(tr("Warning"));
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(warnings.size() == 1 ? QStringLiteral("1 more warning of this operation:")
-                                             : QString::number(warnings.size()) +
-                                                   QStringLiteral(" more warnings of this operation:"),
+    Label1 = new QLabel(warnings.size() == 1 ? tr("%n more warning of this operation:", nullptr, 1)
+                                             : tr("%n more warnings of this operation:", nullptr, int(warnings.size())),
                         this);
     layout->addWidget(Label1);
     MemoWarnings = new QPlainTextEdit(this);
@@ -28,7 +27,7 @@ TSkippedFilesDialog::TSkippedFilesDialog(const QStringList& warnings, QWidget* p
     MemoWarnings->setMinimumSize(520, 240);
     layout->addWidget(MemoWarnings, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    QPushButton* copy = buttons->addButton(tr("&Copy"), QDialogButtonBox::ActionRole);
     connect(copy, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(MemoWarnings->toPlainText());
     });

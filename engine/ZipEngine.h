@@ -61,6 +61,12 @@ public:
     // A write finding the archive locked by another writer waits for it instead of
     // returning ZR_BUSY.
     bool WaitForLock = false;
+    // The code page of names stored without the UTF-8 flag (and not as UTF-8 by a Unix
+    // tool): a name of names::commonCodePages() ("Windows-1251", "Shift-JIS") or any
+    // character set iconv knows. Empty (or unknown to iconv): the one guessed from the
+    // archive's names, CP437 in doubt. It changes the names the operations report, match
+    // and extract to, never the archive: entries keep their stored name bytes.
+    std::string NameEncoding;
 
     // Run-time stop flag; set by a handler or the Abort button.
     std::atomic<bool> Abort{false};
@@ -100,6 +106,11 @@ public:
         int Lost = 0;
     };
     TFixSummary LastFixSummary() const { return m_fixSummary; }
+    // The code page guessed for the archive's names stored in one, by the last operation
+    // that read its directory (whatever NameEncoding says); empty when every name was
+    // ASCII or UTF-8.
+    const std::string& GuessedNameEncoding() const { return m_guessedNameEncoding; }
+    void setGuessedNameEncoding(const std::string& encoding) { m_guessedNameEncoding = encoding; }
     void setFixSummary(TFixSummary summary) { m_fixSummary = summary; }
 
     // ---- For the engine's own operation modules ----
@@ -123,6 +134,7 @@ private:
 
     int m_lastErrno = 0;
     TFixSummary m_fixSummary;
+    std::string m_guessedNameEncoding;
     unsigned m_pumpTick = 0;
     int64_t m_lastPumpMs = 0;
 };

@@ -34,6 +34,10 @@ struct ZipEntry {
     uint16_t aesVersion = 0;
     uint16_t actualMethod = 0;
 
+    // The name is stored in a code page (no UTF-8 flag, no Unicode path field, and not
+    // the UTF-8 of a Unix tool): `name` is rawName read in the archive's name encoding.
+    bool codePageName = false;
+
     // The name's bytes as stored. The reader keeps a second copy in rawName only when
     // they differ from the name: most names are ASCII or UTF-8 and need none.
     const std::string& storedName() const { return rawName.empty() ? name : rawName; }

@@ -2,6 +2,7 @@
 
 #include "Prompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,15 +41,17 @@ bool FolderChooser::acceptFolder(QWidget* parent, const QString& path)
         return false;
     if (QFileInfo::exists(path))
         return true;
-    const Answer answer = Prompts::message(parent, BoxKind::Confirmation, {},
-                                           QStringLiteral("The specified directory does not exist. Create it?"),
-                                           BoxButtons::YesNo);
+    const Answer answer = Prompts::message(
+        parent, BoxKind::Confirmation, {},
+        QCoreApplication::translate("FolderChooser", "The specified directory does not exist. Create it?"),
+        BoxButtons::YesNo);
     if (answer != Answer::Yes)
         return false;
     if (QDir().mkpath(path))
         return true;
     Prompts::message(parent, BoxKind::Error, {},
-                     QStringLiteral("Could not create the directory ") + QDir::toNativeSeparators(path) + QStringLiteral("."),
+                     QCoreApplication::translate("FolderChooser", "Could not create the directory %1.")
+                         .arg(QDir::toNativeSeparators(path)),
                      BoxButtons::Ok);
     return false;
 }

@@ -28,10 +28,10 @@ QList<PromptRequest>& askedList()
 QString standardTitle(BoxKind kind)
 {
     switch (kind) {
-    case BoxKind::Information: return QStringLiteral("Information");
-    case BoxKind::Confirmation: return QStringLiteral("Confirm");
-    case BoxKind::Warning: return QStringLiteral("Warning");
-    case BoxKind::Error: return QStringLiteral("Error");
+    case BoxKind::Information: return QCoreApplication::translate("Prompts", "Information");
+    case BoxKind::Confirmation: return QCoreApplication::translate("Prompts", "Confirm");
+    case BoxKind::Warning: return QCoreApplication::translate("Prompts", "Warning");
+    case BoxKind::Error: return QCoreApplication::translate("Prompts", "Error");
     }
     return {};
 }

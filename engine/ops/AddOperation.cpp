@@ -18,6 +18,7 @@
 
 #include "EntryCopier.h"
 #include "NewEntry.h"
+#include "ReadCommon.h"
 #include "ArchiveChange.h"
 #include "InPlaceLayout.h"
 #include "SourceScan.h"
@@ -155,9 +156,7 @@ int AddJob::run()
             return write::resultFromErrno(errno);
         }
         ::close(fd);
-        read::OpenOptions options;
-        options.engine = &m_engine;
-        options.multidisk = m_engine.MultidiskMode;
+        const read::OpenOptions options = openOptions(m_engine);
         if (const int rc = m_reader.open(m_archive, options); rc != ZR_OK)
             return rc;
     }

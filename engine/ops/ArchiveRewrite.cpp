@@ -1,6 +1,7 @@
 #include "ArchiveRewrite.h"
 
 #include "ArchiveChange.h"
+#include "ReadCommon.h"
 #include "EntryCopier.h"
 #include "ZipEngine.h"
 #include "read/ArchiveReader.h"
@@ -28,10 +29,7 @@ int openForChange(TZipEngine& engine, ArchiveChange& change, read::ArchiveReader
         return write::resultFromErrno(errno);
     }
     ::close(fd);
-    read::OpenOptions options;
-    options.engine = &engine;
-    options.multidisk = engine.MultidiskMode;
-    return reader.open(change.path(), options);
+    return reader.open(change.path(), openOptions(engine));
 }
 
 int rewriteArchive(TZipEngine& engine, const ArchiveChange& change, read::ArchiveReader& reader,

@@ -40,6 +40,8 @@ bool identify(const std::string& path, FileIdentity& id)
 
 struct CachedDirectory {
     std::string path;
+    std::string nameEncoding;      // the NameEncoding it was read with
+    std::string guessedEncoding;   // what the reading guessed
     FileIdentity id;
     std::vector<ZipEntry> entries;
     std::string comment;
@@ -57,7 +59,9 @@ int withEntries(TZipEngine& engine, Use use)
     const bool known = !engine.ZipFileName.empty() && !engine.MultidiskMode && identify(engine.ZipFileName, id);
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
-        if (known && g_cache.path == engine.ZipFileName && g_cache.id == id) {
+        if (known && g_cache.path == engine.ZipFileName && g_cache.nameEncoding == engine.NameEncoding &&
+            g_cache.id == id) {
+            engine.setGuessedNameEncoding(g_cache.guessedEncoding);
             use(g_cache.entries, g_cache.comment);
             return ZR_OK;
         }
@@ -69,6 +73,8 @@ int withEntries(TZipEngine& engine, Use use)
     if (known && reader.layout().volumeCount == 1) {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         g_cache.path = engine.ZipFileName;
+        g_cache.nameEncoding = engine.NameEncoding;
+        g_cache.guessedEncoding = reader.guessedNameEncoding();
         g_cache.id = id;
         g_cache.entries = reader.takeEntries();
         g_cache.comment = reader.comment();
@@ -87,8 +93,10 @@ bool takeKnownEntries(TZipEngine& engine, std::vector<ZipEntry>& entries)
     if (engine.ZipFileName.empty() || engine.MultidiskMode || !identify(engine.ZipFileName, id))
         return false;
     std::lock_guard<std::mutex> lock(g_cacheMutex);
-    if (g_cache.path.empty() || g_cache.path != engine.ZipFileName || !(g_cache.id == id))
+    if (g_cache.path.empty() || g_cache.path != engine.ZipFileName || g_cache.nameEncoding != engine.NameEncoding ||
+        !(g_cache.id == id))
         return false;
+    engine.setGuessedNameEncoding(g_cache.guessedEncoding);
     entries = std::move(g_cache.entries);
     g_cache = CachedDirectory{};
     return true;

@@ -11,6 +11,7 @@ read::OpenOptions openOptions(TZipEngine& engine)
     read::OpenOptions options;
     options.engine = &engine;
     options.multidisk = engine.MultidiskMode;
+    options.nameEncoding = engine.NameEncoding;
     return options;
 }
 

@@ -2,6 +2,7 @@
 #include "Operations.h"
 
 #include "ArchiveChange.h"
+#include "ReadCommon.h"
 #include "read/ArchiveReader.h"
 #include "write/DurableFiles.h"
 #include "write/ZipFormat.h"
@@ -20,8 +21,7 @@ int updateZipDate(TZipEngine& engine)
     if (!change.exists())
         return ZR_NOT_FOUND;
     read::ArchiveReader reader;
-    read::OpenOptions options;
-    options.engine = &engine;
+    read::OpenOptions options = openOptions(engine);
     if (const int rc = reader.open(change.path(), options); rc != ZR_OK)
         return rc;
     bool found = false;

@@ -5,8 +5,10 @@
 #include "ResultCodes.h"
 #include "Utf8.h"
 #include "VolumeSet.h"
+#include "ZipEngine.h"
 #include "codec/Decoders.h"
 #include "crypto/Decryptors.h"
+#include "names/NameDecoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +85,7 @@ void ArchiveReader::close()
     m_entries.clear();
     m_comment.clear();
     m_rawComment.clear();
+    m_guessedEncoding.clear();
     m_layout = ArchiveLayout{};
     m_overlaps.clear();
     m_overlapsDone = false;
@@ -417,16 +420,23 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
     adviseHugePages(m_entries.data(), m_entries.capacity() * sizeof(ZipEntry));
     // A visitor sees the records only once the whole directory has been found sound, as
     // an operation on the stored entries would: the first pass only counts them.
+    // The names stored in a code page are read in the one guessed from all of them (or
+    // the one asked for): known only once every record has been seen.
+    names::EncodingGuess guess;
+    std::unique_ptr<names::NameDecoder> decoder;
     std::size_t counted = 0;
     if (visiting) {
-        const int rc = walkCentralDirectory([&](ZipEntry&) {
+        const int rc = walkCentralDirectory([&](ZipEntry& entry) {
             ++counted;
+            if (entry.codePageName)
+                guess.add(entry.rawName);
             return true;
         });
         if (rc != ZR_OK)
             return rc;
         if (!directoryComplete(counted))
             return ZR_CORRUPT_DIR;
+        decoder = settleNameEncoding(guess);
     }
     bool stopped = false;
     if (!visiting)
@@ -435,8 +445,13 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
     const int rc = walkCentralDirectory([&](ZipEntry& entry) {
         if (m_layout.volumeCount == 1 && entry.diskStart == 0)
             entry.localHeaderOffset += m_layout.prefixSize;
-        if (visiting)
+        if (visiting) {
+            if (decoder && entry.codePageName)
+                readCodePageName(entry, *decoder);
             return !(stopped = !m_options.visitEntry(entry));
+        }
+        if (entry.codePageName)
+            guess.add(entry.rawName);
         m_entries.push_back(std::move(entry));
         if (inOrder)
             inOrder = noteOverlaps(m_entries.size() - 1);
@@ -446,8 +461,27 @@ int ArchiveReader::readCentralDirectory(uint64_t /*cdDeclaredOffset*/)
         return rc;
     if (visiting)
         return stopped ? ZR_ABORTED : ZR_OK;
+    if ((decoder = settleNameEncoding(guess)))
+        for (ZipEntry& entry : m_entries)
+            if (entry.codePageName)
+                readCodePageName(entry, *decoder);
     m_overlapsDone = inOrder;
     return directoryComplete(m_entries.size()) ? ZR_OK : ZR_CORRUPT_DIR;
+}
+
+std::unique_ptr<names::NameDecoder> ArchiveReader::settleNameEncoding(const names::EncodingGuess& guess)
+{
+    m_guessedEncoding = guess.empty() ? std::string() : guess.result();
+    if (m_options.engine)
+        m_options.engine->setGuessedNameEncoding(m_guessedEncoding);
+    if (guess.empty())
+        return nullptr;
+    std::string encoding = names::canonicalEncoding(m_options.nameEncoding);
+    if (encoding.empty())
+        encoding = m_guessedEncoding;
+    if (encoding == names::kFallbackEncoding)
+        return nullptr;
+    return std::make_unique<names::NameDecoder>(encoding);
 }
 
 bool ArchiveReader::directoryComplete(std::size_t records) const

@@ -26,6 +26,10 @@
 namespace quorvane::engine {
 class TZipEngine;
 }
+namespace quorvane::engine::names {
+class EncodingGuess;
+class NameDecoder;
+}
 
 namespace quorvane::engine::read {
 
@@ -66,6 +70,9 @@ struct OpenOptions {
     // whole directory has been found sound, in the directory's order; returning false
     // stops the walk and open returns ZR_ABORTED.
     std::function<bool(const ZipEntry&)> visitEntry;
+    // The code page of names stored in one (ZipEntry::codePageName), as
+    // names::canonicalEncoding takes it; empty: the one guessed from the archive's names.
+    std::string nameEncoding;
 };
 
 // Where an entry's data begins, from its local header.
@@ -118,6 +125,9 @@ public:
     const std::string& comment() const { return m_comment; }       // UTF-8
     const std::string& rawComment() const { return m_rawComment; } // as stored
     const ArchiveLayout& layout() const { return m_layout; }
+    // The code page guessed for the names stored in one, from all of them; empty when
+    // every name is ASCII or UTF-8. With the directory read (open, openMemory).
+    const std::string& guessedNameEncoding() const { return m_guessedEncoding; }
 
     // Path of volume `disk` (0-based) of the set.
     std::string volumePath(uint32_t disk) const;
@@ -182,12 +192,17 @@ private:
     void computeOverlaps();
     void markNeighbours(std::size_t first, std::size_t second);
     bool runsIntoDirectory(const ZipEntry& e) const;
+    // Settles the code page of the names stored in one, from `guess` (fed with all of
+    // them) and the options, and tells the options' engine what was guessed. A decoder
+    // for it, or null when it is CP437, in which the records are read.
+    std::unique_ptr<names::NameDecoder> settleNameEncoding(const names::EncodingGuess& guess);
 
     std::string m_path;
     std::unique_ptr<VolumeSet> m_volumes;
     std::vector<ZipEntry> m_entries;
     std::string m_comment;
     std::string m_rawComment;
+    std::string m_guessedEncoding;
     ArchiveLayout m_layout;
     OpenOptions m_options;
     std::vector<uint8_t> m_overlaps;   // per entry, filled as the directory is read or on first use
@@ -218,6 +233,11 @@ std::size_t parseLocalRecord(const uint8_t* p, std::size_t avail, ZipEntry& entr
 // Applies the extra fields of a local or central header (ZIP64 sizes, timestamps, AES,
 // Unicode path) to `entry`.
 void applyExtraFields(const uint8_t* extra, std::size_t size, ZipEntry& entry, bool central);
+
+// Names a Windows tool wrote with "\\" between folders get "/" (rawName keeps the bytes).
+void withForwardSlashes(ZipEntry& entry);
+// The name of an entry whose name is stored in a code page, read with `decoder`.
+void readCodePageName(ZipEntry& entry, names::NameDecoder& decoder);
 
 // Unix seconds of a DOS date and time read as local time; 1980-01-01 00:00 when invalid.
 int64_t dosToUnixTime(uint16_t dosDate, uint16_t dosTime);

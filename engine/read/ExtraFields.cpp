@@ -3,6 +3,7 @@
 
 #include "Bytes.h"
 #include "Utf8.h"
+#include "names/NameDecoding.h"
 
 #include <ctime>
 #include <zlib.h>
@@ -141,6 +142,7 @@ void applyExtraFields(const uint8_t* extra, std::size_t size, ZipEntry& entry, b
                     if (entry.rawName.empty())
                         entry.rawName = entry.name;
                     entry.name = std::move(name);
+                    entry.codePageName = false;
                 }
             }
             break;
@@ -249,9 +251,11 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
     // taken as it is stored gets no second copy in rawName.
     const bool unixOrigin = (entry.versionMadeBy >> 8) == 3 || (entry.versionMadeBy >> 8) == 19;
     entry.name.assign(name, nameLen);
-    if (isAscii(entry.name) || ((utf8 || unixOrigin) && isValidUtf8(entry.name))) {
+    entry.codePageName = !isAscii(entry.name) && !((utf8 || unixOrigin) && isValidUtf8(entry.name));
+    if (!entry.codePageName) {
         entry.rawName.clear();
     } else {
+        // Read as CP437 until the reader knows the archive's name encoding (readNames).
         entry.rawName.swap(entry.name);
         entry.name = cp437ToUtf8(entry.rawName);
     }
@@ -268,6 +272,12 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
         entry.comment = decodeText(std::string(reinterpret_cast<const char*>(extra + extraLen), commentLen), utf8);
     else
         entry.comment.clear();
+    withForwardSlashes(entry);
+    return total;
+}
+
+void withForwardSlashes(ZipEntry& entry)
+{
     // Names written by Windows tools may use "\" between folders, also where the record
     // names another system as their maker; extraction takes "\" as a separator in every
     // name, so the name is reported as it is extracted, with "/".
@@ -278,7 +288,12 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
             if (c == '\\')
                 c = '/';
     }
-    return total;
+}
+
+void readCodePageName(ZipEntry& entry, names::NameDecoder& decoder)
+{
+    entry.name = decoder.decode(entry.rawName);
+    withForwardSlashes(entry);
 }
 
 } // namespace quorvane::engine::read

@@ -43,7 +43,7 @@ TEST_F(ReadCommands, LibrariesAreLoadedOnlyWhenNeeded)
         const CommandResult r = run("LD_DEBUG=files " + cli(args) + " 2>&1 | grep -c 'file=" + library + "'");
         return r.output != "0\n";
     };
-    for (const char* library : {"libcrypto.so", "libbz2.so", "liblzma.so", "libzstd.so"}) {
+    for (const char* library : {"libcrypto.so", "libbz2.so", "liblzma.so", "libzstd.so", "libuchardet.so"}) {
         EXPECT_FALSE(loads(library, "list " + shellQuote(archive.string()))) << library;
         EXPECT_FALSE(loads(library, "test " + shellQuote(archive.string()))) << library;
     }

@@ -31,7 +31,12 @@ protected:
                       " && python3 -c \"import zipfile\nwith zipfile.ZipFile('a.zip', 'w') as z:\n"
                       "    [z.writestr(n, 'x') for n in ('docs/readme.txt', 'data.bin', '\\$(touch pwned)')]\n"
                       "with zipfile.ZipFile('dash.zip', 'w') as z:\n"
-                      "    [z.writestr(n, 'x') for n in ('-rf', 'a b.txt', 'notes.txt')]\"")
+                      "    [z.writestr(n, 'x') for n in ('-rf', 'a b.txt', 'notes.txt')]\n"
+                      // A name stored in Windows-1251, without the UTF-8 flag.
+                      "class Cp1251(zipfile.ZipInfo):\n"
+                      "    def _encodeFilenameFlags(self): return self.filename.encode('cp1251'), self.flag_bits\n"
+                      "with zipfile.ZipFile('cyr.zip', 'w') as z:\n"
+                      "    z.writestr(Cp1251('\\u041e\\u0442\\u0447\\u0451\\u0442.txt'), 'x')\"")
                       .exitCode,
                   0);
     }
@@ -60,9 +65,11 @@ void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
 const CompletionCase kCases[] = {
     {"Commands", "quorvane-zip ", "--help\n--version\nadd\ncomment\ndelete\nextract\nfix\nlist\ntest\ntouch\n"},
     {"CommandPrefix", "quorvane-zip ex", "extract\n"},
-    {"ArchiveIsAZipOrAFolder", "quorvane-zip list ", "a.zip\ndash.zip\nsub\n"},
+    {"ArchiveIsAZipOrAFolder", "quorvane-zip list ", "a.zip\ncyr.zip\ndash.zip\nsub\n"},
     {"OptionsOfFix", "quorvane-zip fix -", "--\n--aggressive\n--wait\n-v\n"},
     {"OverwriteValues", "quorvane-zip extract --overwrite ", "always\nnever\n"},
+    {"CodePagesForO", "quorvane-zip list -O Win", "Windows-1250\nWindows-1251\nWindows-1252\n"},
+    {"ExtractNamesInTheCodePageOfO", "quorvane-zip extract -O Windows-1251 cyr.zip out ", "Отчёт.txt\n"},
     {"Levels", "quorvane-zip add --level ", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n"},
     {"NothingForAPassword", "quorvane-zip test --password ", ""},
     {"PasswordFileIsAFile", "quorvane-zip test --password-file no", "notes.txt\n"},
@@ -75,7 +82,7 @@ const CompletionCase kCases[] = {
     {"DashEntryEndsTheOptions", "quorvane-zip delete dash.zip ", "-- -rf\na\\ b.txt\nnotes.txt\n"},
     {"DashPrefixOffersTheEntryAfterEndOfOptions", "quorvane-zip delete dash.zip -r", "-- -rf\n"},
     {"DashEntryAfterTheOptionsEnded", "quorvane-zip delete -- dash.zip -", "-rf\n"},
-    {"ExtractBesideTakesArchives", "quorvane-zip extract --new-folder ", "a.zip\ndash.zip\nsub\n"},
+    {"ExtractBesideTakesArchives", "quorvane-zip extract --new-folder ", "a.zip\ncyr.zip\ndash.zip\nsub\n"},
     {"NewArchiveTakesAnyFile", "quorvane-zip add --new-archive no", "notes.txt\n"},
 };
 
@@ -96,7 +103,8 @@ std::map<std::string, std::set<std::string>> optionsByCommand()
     std::map<std::string, std::set<std::string>> options;
     std::istringstream help(run(shellQuote(QUORVANE_ZIP_CLI) + " --help").output);
     const std::regex commandLine(R"(^\s+quorvane-zip ([a-z]+)\b)");
-    const std::regex option("--[a-z][a-z-]*");
+    // Long options, and short ones standing as words ("-O", not the "-file" of "per-file").
+    const std::regex option(R"((?:^|[^\w-])(--[a-z][a-z-]*|-[A-Za-z])(?![\w-]))");
     std::string line, command;
     while (std::getline(help, line)) {
         std::smatch m;
@@ -108,7 +116,7 @@ std::map<std::string, std::set<std::string>> optionsByCommand()
             continue;
         options[command];
         for (auto it = std::sregex_iterator(line.begin(), line.end(), option); it != std::sregex_iterator(); ++it)
-            options[command].insert(it->str());
+            options[command].insert((*it)[1].str());
     }
     return options;
 }
@@ -118,7 +126,7 @@ TEST_F(CompletionFolder, OffersEveryOptionTheHelpListsForEachCommand)
     const auto options = optionsByCommand();
     ASSERT_EQ(options.size(), 8u);
     for (const auto& [command, expected] : options) {
-        std::string offered = complete("quorvane-zip " + command + " --");
+        std::string offered = complete("quorvane-zip " + command + " -");
         for (const std::string& option : expected)
             EXPECT_NE(offered.find(option + "\n"), std::string::npos) << command << " " << option << ":\n" << offered;
     }

@@ -31,13 +31,14 @@ std::string caseName(const ::testing::TestParamInfo<ManPage>& info)
     return name;
 }
 
-// The long options a text names ("--level", "--no-paths").
-std::set<std::string> longOptions(const std::string& text)
+// The options a text names: long ones ("--level", "--no-paths") and short ones standing
+// as words ("-v", "-O"; not the "-file" of "per-file").
+std::set<std::string> optionsIn(const std::string& text)
 {
     std::set<std::string> options;
-    const std::regex option("--[a-z][a-z-]*");
+    const std::regex option(R"((?:^|[^\w-])(--[a-z][a-z-]*|-[A-Za-z])(?![\w-]))");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
-        options.insert(it->str());
+        options.insert((*it)[1].str());
     return options;
 }
 
@@ -84,8 +85,8 @@ TEST_P(ManPages, NameEveryOptionOfTheProgramsHelp)
     ASSERT_EQ(help.exitCode, 0) << help.output;
     std::string roff = readFile(page());
     roff = std::regex_replace(roff, std::regex(R"(\\-)"), "-");
-    const std::set<std::string> documented = longOptions(roff);
-    const std::set<std::string> offered = longOptions(help.output);
+    const std::set<std::string> documented = optionsIn(roff);
+    const std::set<std::string> offered = optionsIn(help.output);
     ASSERT_FALSE(offered.empty());
     for (const std::string& option : offered)
         EXPECT_TRUE(documented.count(option)) << option << " is not in " << GetParam().page;

@@ -45,7 +45,7 @@ QString qstr(const fs::path& p)
 // the quick start.
 const int kProgramContexts[] = {
     0,    1000, 1001, 1003, 1005, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1015, 1017,
-    1018, 1024, 1026, 1036, 1037, 1039, 1040, 1041, 1045, 1046, 1047, 1048, 1049, 1050,
+    1018, 1024, 1026, 1036, 1037, 1039, 1040, 1041, 1045, 1046, 1047, 1048, 1049, 1050, 1051,
 };
 
 // One help window for all the tests, over a private copy of the built collection so

@@ -43,17 +43,23 @@ inline std::vector<InstalledFile> installedFiles()
     return files;
 }
 
-// The program's data files (help collection, read-me) that the build puts in its own data
-// folder, where an uninstalled program finds them; an installation holds each of them in
-// share/quorvane (package quorvane). Hidden files are the help engine's own working files.
+// The program's data files (help collection, read-me, translations/*.qm) that the build
+// puts in its own data folder, where an uninstalled program finds them; an installation
+// holds each of them in share/quorvane (package quorvane). Hidden files are the help
+// engine's own working files.
 inline std::vector<std::string> buildDataFiles()
 {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(QUORVANE_BUILD_DATADIR, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name[0] != '.')
-            names.push_back(name);
+    for (auto it = std::filesystem::recursive_directory_iterator(QUORVANE_BUILD_DATADIR, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name[0] == '.') {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file())
+            names.push_back(std::filesystem::relative(it->path(), QUORVANE_BUILD_DATADIR).string());
     }
     std::sort(names.begin(), names.end());
     return names;

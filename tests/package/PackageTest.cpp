@@ -86,7 +86,7 @@ void DebianPackages::checkControlFields()
     }
     // The command line: the system's C++ runtime and the engine's libraries, and no Qt.
     const std::string cliDepends = field("quorvane-zip", "Depends");
-    for (const char* library : {"libc6", "libstdc++6", "libdeflate0", "libssl3", "libzstd1"})
+    for (const char* library : {"libc6", "libstdc++6", "libdeflate0", "libssl3", "libzstd1", "libuchardet0"})
         EXPECT_NE(cliDepends.find(library), std::string::npos) << library << " in " << cliDepends;
     EXPECT_EQ(cliDepends.find("qt6"), std::string::npos) << cliDepends;
     // The description as written (the build once turned its blanks into list separators).

@@ -29,6 +29,7 @@ mkdir -p "$shots" "$work/config" "$work/src" "$work/out"
 mkdir -p "$work/config/quorvane"
 printf '[Settings]\nStorePath=0\n' >"$work/config/quorvane/QUORVANE.INI"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
+export LANGUAGE=en   # the window's texts looked for are its English ones, whatever the desktop speaks
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
 

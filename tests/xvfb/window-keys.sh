@@ -38,6 +38,7 @@ done
 printf '[Settings]\nActiveColumn=9\n' >"$work/config/quorvane/QUORVANE.INI"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/system QT_QPA_PLATFORM=xcb
 unset XDG_CURRENT_DESKTOP
+export LANGUAGE=en   # the window's texts looked for are its English ones, whatever the desktop speaks
 
 fail() { echo "FAIL: $*"; import -window root "$shots/keys-failure.png" 2>/dev/null || true; exit 1; }
 wait_window() {   # NAME [TRIES] -> window id
