@@ -5,6 +5,7 @@
 #include "OperationProgress.h"
 #include "PathParts.h"
 
+#include "EditedCopies.h"
 #include "EntryDrag.h"
 #include "EntryListModel.h"
 #include "FileDrag.h"
@@ -65,6 +66,7 @@ TMainFormFm::TMainFormFm(const QStringList& args, QWidget* parent) : QMainWindow
     NameEncodings = new TNameEncodingMenu(*this);
     new TEntryDrag(*this);
     StoredPassword = new TStoredPassword(*this);
+    EditedCopies = new TEditedCopies(*this);
     FormCreate(args);
     // Without a stored placement the window opens wide enough for every toolbar button
     // and for the list's columns, Path at its default width.
@@ -603,6 +605,7 @@ void TMainFormFm::retryPendingClose()
 
 void TMainFormFm::FormClose()
 {
+    EditedCopies->askBeforeClose();   // the copies go below: a changed one is asked about first
     SaveSettings(this);
     for (const QString& path : TempFiles)
         QFile::remove(path);   // a copy already gone or in use is passed over

@@ -34,6 +34,7 @@ class QToolButton;
 
 namespace quorvane {
 
+class TEditedCopies;
 class TEntryListModel;
 class TFileDrag;        // components/FileDrag.h (the file-drop receiver)
 class TPlacement;
@@ -71,6 +72,7 @@ public:
     int ListedNotShown = 0;     // rows listed since the progress bar last moved
     QStringList TempFiles;      // temporary copies made by View, deleted at close
     QStringList ViewFolders;    // View's own folders inside the temporary folder, removed at close
+    TEditedCopies* EditedCopies = nullptr;   // View's copies, watched for edits to put back
     bool TestInProgress = false;
     TOperationAnswers Answers;  // "for all" answers of the running operation, passwords of this run
     TStoredPassword* StoredPassword = nullptr;   // the password between settings file and Secret Service

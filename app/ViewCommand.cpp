@@ -4,6 +4,7 @@
 
 #include "MainFormFm.h"
 
+#include "EditedCopies.h"
 #include "FileOpener.h"
 #include "OperationProgress.h"
 #include "EntryListModel.h"
@@ -93,7 +94,10 @@ void TMainFormFm::SpdBtnView1Click()
         base.chop(1);
     const QString folder = ViewFolderIn(base);
     const QString target = folder + QLatin1Char('/') + name;
+    const TViewedEntry viewed{zipFileName(), std::string(ListModel->path(first)),
+                              std::string(ListModel->entryName(first)), ListModel->row(first).cipher};
 
+    EditedCopies->beginExtraction(folder);
     {
         TViewSettingsGuard restore(*this);
         // Without stored folders, and over an older copy of the same name without a question.
@@ -103,9 +107,11 @@ void TMainFormFm::SpdBtnView1Click()
         ExtractFiles(folder);
         Progress->clear();   // the copy opens: where it was written is no news
     }
+    EditedCopies->endExtraction();
     if (ResultNonZero)
         return;   // ReportResult has said what went wrong
     TempFiles.append(target);
+    EditedCopies->watch(target, viewed);
     if (!platform::FileOpener::open(target))
         TTextViewer::showFile(this, target);
 }

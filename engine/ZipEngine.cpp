@@ -21,8 +21,10 @@ public:
     }
     ~OperationScope()
     {
-        if (m_clearsFiles)
+        if (m_clearsFiles) {
             m_engine.FilesToProcess.clear();
+            m_engine.StoredNames.clear();
+        }
     }
     OperationScope(const OperationScope&) = delete;
     OperationScope& operator=(const OperationScope&) = delete;

@@ -45,6 +45,12 @@ public:
     bool ClearDisks = false;
     bool MultidiskMode = false;
     std::string Password;                    // only the first 80 characters count
+    TZipCipher Cipher = zcAes256;            // Add: how new entries are encrypted when Password is set
+    // Add: the names to store the files of FilesToProcess under, one per path in the same
+    // order, in place of names made from the paths (what a folder holds keeps the names
+    // made from its paths). Empty: none. A count that differs from FilesToProcess's is
+    // refused (ZR_GENERIC). Emptied whenever FilesToProcess is.
+    std::vector<std::string> StoredNames;
     std::string ExtractDirectory;
     TZipOverwrite Overwrite = zowAsk;
     bool IncludeDirectoryEntries = false;

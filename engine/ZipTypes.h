@@ -65,6 +65,10 @@ struct TZipReplace {
 
 enum TZipOverwrite { zowAsk, zowNever, zowAlways };
 
+// How Add encrypts the entries it writes when a Password is set. The AES values are the
+// strengths TZipFileStats::AesStrength reports, so an entry's own can be given back.
+enum TZipCipher : uint8_t { zcTraditional = 0, zcAes128 = 1, zcAes192 = 2, zcAes256 = 3 };
+
 // What the OnPwdQuery handler wants done with an entry whose password is missing or
 // failed its check.
 enum TZipPwdAction : uint8_t {

@@ -392,6 +392,45 @@ Kommentar: %1</translation>
     </message>
 </context>
 <context>
+    <name>quorvane::TEditedCopies</name>
+    <message>
+        <source>The archive &quot;%1&quot; from which &quot;%2&quot; was opened is no longer open.</source>
+        <translation>Das Archiv „%1“, aus dem „%2“ geöffnet wurde, ist nicht mehr geöffnet.</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1&quot; was changed by another program after &quot;%2&quot; was opened.</source>
+        <translation>Das Archiv „%1“ wurde von einem anderen Programm geändert, nachdem „%2“ geöffnet wurde.</translation>
+    </message>
+    <message>
+        <source>The password that opened &quot;%1&quot; is no longer known.</source>
+        <translation>Das Passwort, mit dem „%1“ geöffnet wurde, ist nicht mehr bekannt.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was changed. Update it in the archive?</source>
+        <translation>Die Datei „%1“ wurde geändert. Im Archiv aktualisieren?</translation>
+    </message>
+    <message>
+        <source>Updating files.</source>
+        <translation>Dateien werden aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Save the changed copy elsewhere?</source>
+        <translation>Die geänderte Kopie an anderer Stelle speichern?</translation>
+    </message>
+    <message>
+        <source>Save Changed Copy</source>
+        <translation>Geänderte Kopie speichern</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The copy could not be saved as &quot;%1&quot;.</source>
+        <translation>Die Kopie konnte nicht als „%1“ gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>quorvane::TEntryListModel</name>
     <message>
         <source>Name</source>

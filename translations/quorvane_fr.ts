@@ -392,6 +392,45 @@ Commentaire&#xa0;: %1</translation>
     </message>
 </context>
 <context>
+    <name>quorvane::TEditedCopies</name>
+    <message>
+        <source>The archive &quot;%1&quot; from which &quot;%2&quot; was opened is no longer open.</source>
+        <translation>L’archive «&#xa0;%1&#xa0;» dont «&#xa0;%2&#xa0;» a été ouvert n’est plus ouverte.</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1&quot; was changed by another program after &quot;%2&quot; was opened.</source>
+        <translation>L’archive «&#xa0;%1&#xa0;» a été modifiée par un autre programme après l’ouverture de «&#xa0;%2&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The password that opened &quot;%1&quot; is no longer known.</source>
+        <translation>Le mot de passe qui a ouvert «&#xa0;%1&#xa0;» n’est plus connu.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was changed. Update it in the archive?</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» a été modifié. Le mettre à jour dans l’archive&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Updating files.</source>
+        <translation>Mise à jour des fichiers.</translation>
+    </message>
+    <message>
+        <source>Save the changed copy elsewhere?</source>
+        <translation>Enregistrer la copie modifiée ailleurs&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Save Changed Copy</source>
+        <translation>Enregistrer la copie modifiée</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>The copy could not be saved as &quot;%1&quot;.</source>
+        <translation>La copie n’a pas pu être enregistrée sous «&#xa0;%1&#xa0;».</translation>
+    </message>
+</context>
+<context>
     <name>quorvane::TEntryListModel</name>
     <message>
         <source>Name</source>

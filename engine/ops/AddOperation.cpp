@@ -24,6 +24,7 @@
 #include "SourceScan.h"
 #include "compress/Deflate.h"
 #include "compress/WorkerPool.h"
+#include "crypto/Encryptors.h"
 #include "read/ArchiveReader.h"
 #include "write/ArchiveWriter.h"
 #include "write/SplitStaging.h"
@@ -138,6 +139,11 @@ int AddJob::run()
     m_settings.level = std::clamp(m_engine.Compression, 0, 9);
     m_settings.storedExtensions = m_engine.StoredExtensions;
     m_settings.password = m_engine.effectivePassword();
+    m_settings.cipher = m_engine.Cipher;
+    if (m_engine.Cipher > zcAes256)
+        return ZR_GENERIC;
+    if (!m_engine.StoredNames.empty() && m_engine.StoredNames.size() != m_engine.FilesToProcess.size())
+        return ZR_GENERIC;
     if (const int rc = m_change.begin(m_engine); rc != ZR_OK)
         return rc;
     m_archive = m_change.path();
@@ -180,6 +186,15 @@ int AddJob::plan()
         options.excludedVolumeBase = absoluteName(first.substr(0, first.size() - 3)) + ".";
     }
     ScanResult scan = scanSources(m_engine.FilesToProcess, options);
+    if (!m_engine.StoredNames.empty()) {
+        std::unordered_map<std::string, std::string> given;
+        for (std::size_t i = 0; i < m_engine.FilesToProcess.size(); ++i)
+            given.emplace(m_engine.FilesToProcess[i], storedNameFor(m_engine.StoredNames[i], true));
+        for (SourceFile& f : scan.files) {
+            if (const auto it = given.find(f.path); it != given.end() && !it->second.empty())
+                f.storedName = it->second;
+        }
+    }
 
     // Nothing has been read yet: the first chance to stop.
     if (stop())
@@ -395,11 +410,15 @@ int AddJob::streamFile(const Planned& item)
     ZipEntry entry = entryFor(item.file, m_settings);
     const bool deflate = entry.method == 8;
     std::unique_ptr<EntryEncryption> aes;
-    if (!m_settings.password.empty()) {
-        aes = std::make_unique<EntryEncryption>(m_settings.password);
+    std::unique_ptr<crypto::TraditionalEncryptor> traditional;
+    if (!m_settings.password.empty() && m_settings.cipher == zcTraditional) {
+        markTraditional(entry, true);
+        traditional = std::make_unique<crypto::TraditionalEncryptor>(m_settings.password, traditionalCheckByte(entry));
+    } else if (!m_settings.password.empty()) {
+        aes = std::make_unique<EntryEncryption>(m_settings.password, m_settings.cipher);
         if (!aes->ok())
             return skipFile(item, zsrCannotOpen);
-        markAes(entry);
+        markAes(entry, m_settings.cipher);
     }
     announce(item, entry);
     if (stop())
@@ -420,6 +439,8 @@ int AddJob::streamFile(const Planned& item)
     auto emit = [&](std::vector<uint8_t>& bytes) -> int {
         if (aes)
             aes->encrypt(bytes.data(), bytes.size());
+        if (traditional)
+            traditional->encrypt(bytes.data(), bytes.size());
         if (const int rc = m_writer.writeData(bytes.data(), bytes.size()); rc != ZR_OK)
             return rc;
         written += bytes.size();
@@ -429,6 +450,12 @@ int AddJob::streamFile(const Planned& item)
     };
     if (aes) {
         std::vector<uint8_t> header = aes->header();
+        if (const int rc = m_writer.writeData(header.data(), header.size()); rc != ZR_OK)
+            return rc;
+        written += header.size();
+    }
+    if (traditional) {
+        std::vector<uint8_t> header = traditional->header();
         if (const int rc = m_writer.writeData(header.data(), header.size()); rc != ZR_OK)
             return rc;
         written += header.size();

@@ -80,11 +80,11 @@ ZipEntry entryFor(const SourceFile& file, const EntrySettings& settings)
     return e;
 }
 
-void markAes(ZipEntry& entry)
+void markAes(ZipEntry& entry, uint8_t strength)
 {
     entry.actualMethod = entry.method;
     entry.method = 99;
-    entry.aesStrength = 3;
+    entry.aesStrength = strength;
     entry.aesVersion = 2;
     entry.flags |= write::kFlagEncrypted;
     entry.crc32 = 0;   // AE-2: the authentication code protects the data instead
@@ -95,9 +95,21 @@ void markAes(ZipEntry& entry)
     extra.u16(2);
     extra.u8('A');
     extra.u8('E');
-    extra.u8(3);
+    extra.u8(strength);
     extra.u16(entry.actualMethod);
     entry.centralExtra = std::move(extra.data());
+}
+
+void markTraditional(ZipEntry& entry, bool streamed)
+{
+    entry.flags |= write::kFlagEncrypted;
+    if (streamed)
+        entry.flags |= write::kFlagDataDescriptor;
+}
+
+uint8_t traditionalCheckByte(const ZipEntry& entry)
+{
+    return static_cast<uint8_t>(entry.hasDataDescriptor() ? entry.dosTime >> 8 : entry.crc32 >> 24);
 }
 
 PreparedFile prepareWholeFile(const SourceFile& file, const EntrySettings& settings)
@@ -123,8 +135,13 @@ PreparedFile prepareWholeFile(const SourceFile& file, const EntrySettings& setti
         out.entry.method = 0;
         out.data = std::move(content);
     }
-    if (!settings.password.empty()) {
-        EntryEncryption aes(settings.password);
+    if (!settings.password.empty() && settings.cipher == zcTraditional) {
+        markTraditional(out.entry, false);
+        crypto::TraditionalEncryptor cipher(settings.password, traditionalCheckByte(out.entry));
+        cipher.encrypt(out.data.data(), out.data.size());
+        out.data.insert(out.data.begin(), cipher.header().begin(), cipher.header().end());
+    } else if (!settings.password.empty()) {
+        EntryEncryption aes(settings.password, settings.cipher);
         if (!aes.ok()) {
             out.skipReason = zsrCannotOpen;
             return out;
@@ -135,15 +152,15 @@ PreparedFile prepareWholeFile(const SourceFile& file, const EntrySettings& setti
         const auto mac = aes.finish();
         sealed.insert(sealed.end(), mac.begin(), mac.end());
         out.data = std::move(sealed);
-        markAes(out.entry);
+        markAes(out.entry, settings.cipher);
     }
     out.entry.compressedSize = out.data.size();
     out.skipReason = 0xFF;
     return out;
 }
 
-EntryEncryption::EntryEncryption(const std::string& password)
-    : m_aes(std::make_unique<crypto::AesEncryptor>(password, 3))
+EntryEncryption::EntryEncryption(const std::string& password, uint8_t strength)
+    : m_aes(std::make_unique<crypto::AesEncryptor>(password, strength))
 {
 }
 

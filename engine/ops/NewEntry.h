@@ -4,6 +4,7 @@
 
 #include "SourceScan.h"
 #include "ZipEntry.h"
+#include "ZipTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,8 @@ namespace quorvane::engine::ops {
 struct EntrySettings {
     int level = 6;                   // 0 stores
     std::string storedExtensions;    // ".ZIP;.LZH": stored without compressing
-    std::string password;            // non-empty: AES-256, AE-2
+    std::string password;            // non-empty: encrypted with `cipher`
+    TZipCipher cipher = zcAes256;    // AES (AE-2) of that strength, or the traditional cipher
 };
 
 // Files up to this size are read and compressed whole, on a worker thread.
@@ -32,9 +34,15 @@ bool hasStoredExtension(const std::string& name, const std::string& list);
 // the method (8 or 0) the data will get.
 ZipEntry entryFor(const SourceFile& file, const EntrySettings& settings);
 
-// Marks `entry` as AES-encrypted (method 99 in the headers, the real method kept in
-// its extra record) once its real method is final.
-void markAes(ZipEntry& entry);
+// Marks `entry` as AES-encrypted with `strength` (1, 2, 3: AES-128/192/256; method 99 in
+// the headers, the real method kept in its extra record) once its real method is final.
+void markAes(ZipEntry& entry, uint8_t strength);
+
+// Marks `entry` as encrypted with the traditional cipher. Streamed (its CRC not known
+// before its data), it carries a data descriptor and its check byte is its time's.
+void markTraditional(ZipEntry& entry, bool streamed);
+// The check byte ending the traditional cipher's header of an entry marked so.
+uint8_t traditionalCheckByte(const ZipEntry& entry);
 
 // A file read and compressed whole (and encrypted), ready to be written.
 struct PreparedFile {
@@ -46,16 +54,15 @@ struct PreparedFile {
 // Reads `file` whole and builds its entry. Runs on a worker thread.
 PreparedFile prepareWholeFile(const SourceFile& file, const EntrySettings& settings);
 
-// Encryption of one entry's data as it streams (AES-256, AE-2).
+// AES encryption of one entry's data as it streams (AE-2).
 class EntryEncryption {
 public:
-    explicit EntryEncryption(const std::string& password);
+    EntryEncryption(const std::string& password, uint8_t strength);
     ~EntryEncryption();
     bool ok() const;
     const std::vector<uint8_t>& header() const;
     void encrypt(uint8_t* data, std::size_t size);
     std::vector<uint8_t> finish();
-    static constexpr uint64_t kOverhead = 16 + 2 + 10;   // salt, verifier, authentication code
 
 private:
     std::unique_ptr<crypto::AesEncryptor> m_aes;
