@@ -33,6 +33,7 @@ const QStringList& helpTopicTitles()
             QT_TRANSLATE_NOOP("HelpTopics", "Archive Comment"),
             QT_TRANSLATE_NOOP("HelpTopics", "Create Group"),
             QT_TRANSLATE_NOOP("HelpTopics", "Update Archive Date"),
+            QT_TRANSLATE_NOOP("HelpTopics", "Name Encoding"),
             QT_TRANSLATE_NOOP("HelpTopics", "Select All"),
             QT_TRANSLATE_NOOP("HelpTopics", "Deselect All"),
             QT_TRANSLATE_NOOP("HelpTopics", "Options"),

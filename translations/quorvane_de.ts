@@ -174,6 +174,10 @@
         <source>Configuration: Password Tab</source>
         <translation>Konfiguration: Registerkarte „Passwort“</translation>
     </message>
+    <message>
+        <source>Name Encoding</source>
+        <translation>Namenskodierung</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>

@@ -174,6 +174,10 @@
         <source>Configuration: Password Tab</source>
         <translation>Configuration&#xa0;: onglet «&#xa0;Mot de passe&#xa0;»</translation>
     </message>
+    <message>
+        <source>Name Encoding</source>
+        <translation>Codage des noms</translation>
+    </message>
 </context>
 <context>
     <name>Prompts</name>
