@@ -65,8 +65,10 @@ void removeFolder(const std::string& folder)
 // Moves every volume of a committed folder beside the target, the last volume (the
 // target's own name) last, so that the set is whole once the archive's name is there.
 // A move that fails is tried once more before the rest is left to the next command.
-// 0 or errno.
-int moveIntoPlace(const std::string& folder, const std::string& target)
+// `moved` gets the names moved to a place where no file was, `replaced` says whether a
+// move took the place of a file. 0 or errno.
+int moveIntoPlace(const std::string& folder, const std::string& target, std::vector<std::string>& moved,
+                  bool& replaced)
 {
     const std::string base = baseOf(target);
     const std::string parent = folderOf(target);
@@ -76,10 +78,17 @@ int moveIntoPlace(const std::string& folder, const std::string& target)
         std::stable_partition(names.begin(), names.end(), [&](const std::string& n) { return n != base; });
         err = 0;
         for (const std::string& name : names) {
-            if (std::rename((folder + "/" + name).c_str(), (parent + "/" + name).c_str()) != 0) {
+            const std::string destination = parent + "/" + name;
+            struct stat st {};
+            const bool taken = ::lstat(destination.c_str(), &st) == 0;
+            if (std::rename((folder + "/" + name).c_str(), destination.c_str()) != 0) {
                 err = errno;
                 break;
             }
+            if (taken)
+                replaced = true;
+            else
+                moved.push_back(destination);
         }
         if (err == 0)
             break;
@@ -134,9 +143,30 @@ int SplitStaging::commit(const std::vector<std::string>& volumes, const FileOwne
             m_folder = committed;   // left for the next command to finish
         return resultFromErrno(err);
     }
+    const std::string staged = m_folder;
     m_folder = committed;
     // From here on the new set is the archive; a stop is finished by the next command.
-    const int err = moveIntoPlace(committed, m_target);
+    std::vector<std::string> moved;
+    bool replaced = false;
+    const int err = moveIntoPlace(committed, m_target, moved, replaced);
+    // No file of the old set was touched yet (a move failed, as a rename may on a full
+    // copy-on-write file system): the commit is taken back first, in one rename, and only
+    // then are the volumes already moved removed, so that the failure reported leaves the
+    // old archive and nothing for the next command to finish.
+    if (err != 0 && !replaced) {
+        if (std::rename(committed.c_str(), staged.c_str()) == 0 && syncFolder(folderOf(m_target)) == 0) {
+            for (const std::string& path : moved)
+                ::unlink(path.c_str());
+            removeFolder(staged);
+            (void)syncFolder(folderOf(m_target));
+            m_folder.clear();
+            if (m_lockFd >= 0) {
+                ::close(m_lockFd);
+                m_lockFd = -1;
+            }
+            return resultFromErrno(err);
+        }
+    }
     if (err == 0 || !SplitStaging::pending(m_target)) {
         m_folder.clear();
         for (uint32_t number = static_cast<uint32_t>(volumes.size()); number < oldVolumeCount; ++number)
@@ -178,8 +208,11 @@ int SplitStaging::recover(const std::string& target)
         const int lock = lockFolder(folder);
         if (lock < 0)
             continue;   // a live run's, or not a folder
-        if (name == prefix + "commit")
-            err = moveIntoPlace(folder, target);
+        if (name == prefix + "commit") {
+            std::vector<std::string> moved;
+            bool replaced = false;
+            err = moveIntoPlace(folder, target, moved, replaced);
+        }
         else if (name.size() == prefix.size() + 6)
             removeFolder(folder);
         ::close(lock);
