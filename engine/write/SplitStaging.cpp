@@ -153,19 +153,14 @@ int SplitStaging::commit(const std::vector<std::string>& volumes, const FileOwne
     // copy-on-write file system): the commit is taken back first, in one rename, and only
     // then are the volumes already moved removed, so that the failure reported leaves the
     // old archive and nothing for the next command to finish.
-    if (err != 0 && !replaced) {
-        if (std::rename(committed.c_str(), staged.c_str()) == 0 && syncFolder(folderOf(m_target)) == 0) {
-            for (const std::string& path : moved)
-                ::unlink(path.c_str());
-            removeFolder(staged);
-            (void)syncFolder(folderOf(m_target));
-            m_folder.clear();
-            if (m_lockFd >= 0) {
-                ::close(m_lockFd);
-                m_lockFd = -1;
-            }
-            return resultFromErrno(err);
-        }
+    if (err != 0 && !replaced && std::rename(committed.c_str(), staged.c_str()) == 0
+        && syncFolder(folderOf(m_target)) == 0) {
+        for (const std::string& path : moved)
+            ::unlink(path.c_str());
+        m_folder = staged;
+        discard();   // the staged folder goes, and its lock with it
+        (void)syncFolder(folderOf(m_target));
+        return resultFromErrno(err);
     }
     if (err == 0 || !SplitStaging::pending(m_target)) {
         m_folder.clear();
