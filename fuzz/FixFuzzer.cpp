@@ -29,14 +29,15 @@ const std::string& outputPath()
     return path;
 }
 
-// Entries as Test sees them: whole, or not checkable without a password or a decoder.
+// Entries as Test sees them: whole, or not checkable without the password or by this
+// engine (an unknown method, an LZMA dictionary over the cap), which Fix keeps.
 bool whole(TZipEngine& engine, read::ArchiveReader& reader, std::size_t i)
 {
     const ZipEntry& e = reader.entries()[i];
     if (e.diskStart != 0 || !reader.localNameMatches(e))
         return false;
     const ops::CheckOutcome outcome = ops::checkEntry(engine, reader, i, kPassword, false);
-    return outcome.good || outcome.reason == zsrBadPassword || outcome.reason == zsrUnknownMethod;
+    return outcome.good || outcome.reason == zsrBadPassword || unreadableHere(outcome.reason);
 }
 
 } // namespace
