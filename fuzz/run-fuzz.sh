@@ -6,8 +6,10 @@
 # Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]   targets: read fix decrypt inflate profile
 # (default: all, 60 s each). With QUORVANE_FUZZ_RUNS=N in the environment a target also
 # stops after N executions (nice -n 15 env QUORVANE_FUZZ_RUNS=1000000 fuzz/run-fuzz.sh
-# 36000 fix). Corpora stay in build-fuzz/corpus/TARGET, findings in build-fuzz/findings,
-# each run's log in build-fuzz/logs/TARGET.log.
+# 36000 fix). QUORVANE_FUZZ_FLAGS adds libFuzzer flags: inputs grow towards the 16 KiB
+# limit slowly, and "-len_control=0" lets them take all of it at once. Corpora stay in
+# build-fuzz/corpus/TARGET, findings in build-fuzz/findings, each run's log in
+# build-fuzz/logs/TARGET.log.
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
@@ -128,10 +130,11 @@ cd "$build/findings"
 # page faults (use after free is still found while the block stays quarantined).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 runs=${QUORVANE_FUZZ_RUNS:+-runs=$QUORVANE_FUZZ_RUNS}
+flags=${QUORVANE_FUZZ_FLAGS:-}
 for t in $targets; do
   start=$(date +%s)
   "$build/fuzz/quorvane_${t}_fuzzer" -max_total_time="$seconds" $runs -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$corpus/$t" > "$build/logs/$t.log" 2>&1 || echo "$t: stopped with a finding, see $build/logs/$t.log"
+    -print_final_stats=1 $flags "$corpus/$t" > "$build/logs/$t.log" 2>&1 || echo "$t: stopped with a finding, see $build/logs/$t.log"
   grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec' "$build/logs/$t.log" | sed "s/^/$t /" || true
   echo "$t wall_seconds: $(($(date +%s) - start))"
 done
