@@ -77,6 +77,7 @@ open(p, 'wb').write(local + central + end)
 }
 
 // Refused, untested rather than failed, and with its own reason: the method is known.
+// Fix keeps such an entry.
 TEST(ReadBounds, LzmaDictionaryBeyondTheCeilingIsRefusedWithItsReason)
 {
     REQUIRE_TOOL("python3");
@@ -105,6 +106,17 @@ open(p, 'wb').write(d)
     EXPECT_EQ(x.engine.Extract(0), engine::ZR_SKIPPED);
     EXPECT_EQ(x.skipReasonOf("big.bin"), engine::zsrDictionaryTooLarge);
     EXPECT_FALSE(fs::exists(work / "out" / "big.bin"));
+    // Fix keeps what it cannot check, as another reader may decode it.
+    for (const bool aggressive : {false, true}) {
+        const fs::path copy = work / (aggressive ? "aggressive.zip" : "normal.zip");
+        fs::copy_file(archive, copy);
+        RecordingEngine f;
+        f.engine.ZipFileName = copy.string();
+        EXPECT_EQ(f.engine.Fix(aggressive), engine::ZR_OK) << aggressive;
+        EXPECT_EQ(f.engine.LastFixSummary().Kept, 1) << aggressive;
+        EXPECT_EQ(f.engine.LastFixSummary().Lost, 0) << aggressive;
+        EXPECT_EQ(f.engine.GetEntryCount(), 1) << aggressive;
+    }
 }
 
 } // namespace
