@@ -2,7 +2,8 @@
 //
 // It counts the calls that change files (data writes, size changes, syncs, names, creations,
 // modes and times) on regular files and folders, and at call number QZF_AT does what
-// QZF_MODE says:
+// QZF_MODE says (QZF_AT may list several numbers, "15,16,18": several faults in one run,
+// each one as its mode says; the full-disk modes start at the first):
 //   count          nothing (QZF_LOG gets one line per call: "N<TAB>kind<TAB>path")
 //   kill           SIGKILL before the call
 //   tear           a data write writes about half (at least a byte), then SIGKILL; other
@@ -52,7 +53,9 @@
 enum Mode { M_OFF, M_COUNT, M_KILL, M_TEAR, M_EIO, M_ENOSPC_GROW, M_ENOSPC_ALL, M_POWERCUT, M_POWERCUT_EXIT };
 
 static int g_mode = M_OFF;
-static long g_at = -1;
+static long g_at = -1;      // the first call cut
+static long g_more[8];      // further calls cut, after g_at
+static int g_moreCount;
 static long g_count;        // calls counted so far (atomic)
 static int g_logFd = -1;
 static int g_tracking;      // keeping synced content (the power-cut modes)
@@ -447,10 +450,20 @@ static void changeEnd(void)
 
 enum Action { A_RUN, A_FAIL, A_TEAR };
 
+static int isCut(long n)
+{
+    if (n == g_at)
+        return 1;
+    for (int i = 0; i < g_moreCount; ++i)
+        if (n == g_more[i])
+            return 1;
+    return 0;
+}
+
 // For a call numbered `n` that does not write data: kill, fail or run it.
 static enum Action plainAction(long n, int* err)
 {
-    if (n != g_at)
+    if (!isCut(n))
         return A_RUN;
     switch (g_mode) {
     case M_KILL:
@@ -488,7 +501,7 @@ static off_t currentOffset(int fd)
 static enum Action dataAction(long n, int fd, off_t at, size_t size, size_t* allowed, int* err)
 {
     *allowed = size;
-    if (n == g_at && g_mode == M_TEAR) {
+    if (isCut(n) && g_mode == M_TEAR) {
         *allowed = size > 1 ? size / 2 : size;
         return A_TEAR;
     }
@@ -1274,7 +1287,12 @@ __attribute__((constructor)) static void start(void)
             _exit(125);
         }
     }
-    g_at = at ? strtol(at, NULL, 10) : -1;
+    if (at) {
+        char* end = NULL;
+        g_at = strtol(at, &end, 10);
+        while (*end == ',' && g_moreCount < (int)(sizeof g_more / sizeof g_more[0]))
+            g_more[g_moreCount++] = strtol(end + 1, &end, 10);
+    }
     g_tracking = g_mode == M_POWERCUT || g_mode == M_POWERCUT_EXIT;
     if (log && *log)
         g_logFd = keepFd(get_open()(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));

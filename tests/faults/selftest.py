@@ -104,6 +104,20 @@ def eio_fails_one_call_and_the_program_goes_on(preload, folder):
 
 
 @case
+def eio_fails_each_call_listed(preload, folder):
+    script = BASIC.replace('os.rename("f", "g")', """for _ in range(3):
+        try:
+            os.rename("f", "g")
+            print("renamed")
+            break
+        except OSError as e:
+            print("rename failed", errno.errorcode[e.errno])""")
+    rc, out, _, _ = run(preload, folder, script, "eio", "2,4,5")
+    assert rc == 0 and out.splitlines() == ["write failed EIO", "rename failed EIO", "rename failed EIO", "renamed",
+                                            "done"], (rc, out)
+
+
+@case
 def enospc_grow_writes_what_fits_and_refuses_the_rest(preload, folder):
     write(folder, "f", b"abcdefghij")
     script = """
