@@ -152,13 +152,20 @@ int SplitStaging::commit(const std::vector<std::string>& volumes, const FileOwne
     // No file of the old set was touched yet (a move failed, as a rename may on a full
     // copy-on-write file system): the commit is taken back first, in one rename, and only
     // then are the volumes already moved removed, so that the failure reported leaves the
-    // old archive and nothing for the next command to finish.
-    if (err != 0 && !replaced && std::rename(committed.c_str(), staged.c_str()) == 0
-        && syncFolder(folderOf(m_target)) == 0) {
-        for (const std::string& path : moved)
-            ::unlink(path.c_str());
+    // old archive and nothing for the next command to finish. Once taken back, the old set
+    // stays whole whatever follows: none of its volumes is removed.
+    if (err != 0 && !replaced && std::rename(committed.c_str(), staged.c_str()) == 0) {
         m_folder = staged;
-        discard();   // the staged folder goes, and its lock with it
+        // A take-back that may not be on the disk can come back as the commit after a power
+        // cut, and then needs every volume: the moved ones stay, and so does the staged
+        // folder, which the next command removes.
+        if (syncFolder(folderOf(m_target)) == 0) {
+            for (const std::string& path : moved)
+                ::unlink(path.c_str());
+        } else {
+            m_folder.clear();
+        }
+        discard();   // the staged folder goes (when known to be taken back), and its lock
         (void)syncFolder(folderOf(m_target));
         return resultFromErrno(err);
     }

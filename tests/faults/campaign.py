@@ -11,6 +11,11 @@ again: "recovered" or "lost". A command that exits 0 must have made its change; 
 fails must say why on stderr; a failure leaves no temporary file behind, and after a crash
 (or a removal that failed) the next write on the archive removes what was left.
 
+One mode cuts several calls of a run: eio-move fails a split set's move of a volume into
+place and the move's second try (a rename that keeps failing, as on a full copy-on-write
+file system), alone and with each later call failing too, from the take-back of the commit
+to the last sync.
+
   campaign.py                           every route, every mode, every call
   campaign.py --route 'add-small*' --mode kill
   campaign.py --route add-small --mode tear --index 3 --keep   (one cut, its folder kept)
@@ -32,7 +37,7 @@ import judges as J  # noqa: E402
 import routes as R  # noqa: E402
 import scratch as S  # noqa: E402
 
-MODES = ("kill", "tear", "eio", "enospc-grow", "enospc-all", "powercut", "powercut-exit")
+MODES = ("kill", "tear", "eio", "enospc-grow", "enospc-all", "powercut", "powercut-exit", "eio-move")
 KILLING = ("kill", "tear", "powercut")
 # After a crash: the next write on the archive must clear what the crash left.
 NEXT_WRITE = ["touch", R.ARCHIVE]
@@ -59,7 +64,7 @@ class Prepared:
 
 class Cut:
     def __init__(self, route, mode, index):
-        self.route, self.mode, self.index = route, mode, index
+        self.route, self.mode, self.index = route, mode, index   # index: a call, or "k,l,m" for several
         self.outcome = None   # old, new, recovered-old, recovered-new, lost
         self.problems = []    # (category, text): category is exit, lost or left
         self.rc = None
@@ -200,12 +205,14 @@ class Campaign:
         if os.path.exists(log):
             os.unlink(log)
         before = S.tree(folder)
-        result = S.run_cli(self.args.cli, p.route.argv, folder, (self.args.preload, mode, index, log))
+        fault_mode = "eio" if mode == "eio-move" else mode
+        result = S.run_cli(self.args.cli, p.route.argv, folder, (self.args.preload, fault_mode, index, log))
         calls = S.read_calls(log)
-        if 1 <= index <= len(calls):
-            c.call = calls[index - 1]
-        elif 1 <= index <= len(p.calls):
-            c.call = p.calls[index - 1]
+        first = int(str(index).split(",")[0])
+        if 1 <= first <= len(calls):
+            c.call = calls[first - 1]
+        elif 1 <= first <= len(p.calls):
+            c.call = p.calls[first - 1]
         gives_new = self.settle(c, p, folder, result)
         killed = mode in KILLING and result.rc == -9
         if result.rc < 0 and not killed:
@@ -219,8 +226,9 @@ class Campaign:
             problem = p.route.check(folder)
             if problem:
                 c.problems.append(("exit", problem))
-        # A temporary file whose removal failed can only go with the next write, as after a crash.
-        failed_removal = mode == "eio" and c.call[0] in ("unlink", "rmdir")
+        # A temporary file whose removal failed can only go with the next write, as after a crash,
+        # and so can a staged set whose take-back may not be on the disk.
+        failed_removal = (mode == "eio" and c.call[0] in ("unlink", "rmdir")) or mode == "eio-move"
         if killed or failed_removal:
             S.run_cli(self.args.cli, NEXT_WRITE, folder)
         left = S.leftovers(before, S.tree(folder))
@@ -250,6 +258,8 @@ class Campaign:
                         wanted = [0]
                     elif self.args.index is not None:
                         wanted = [self.args.index]
+                    elif mode == "eio-move":
+                        wanted = stuck_moves(p.calls)
                     else:
                         wanted = [i for i in self.indices(p) if applies(mode, p.calls[i - 1][0])]
                     jobs += [(p, mode, i) for i in wanted]
@@ -290,7 +300,7 @@ class Campaign:
             seen = describe(c.first, p)
             if c.second is not None:
                 seen += " | after list: " + ("unchanged" if c.unchanged else describe(c.second, p))
-            print("FAIL %s %s @%d %s %s: exit %s%s; %s; %s; %s" % (
+            print("FAIL %s %s @%s %s %s: exit %s%s; %s; %s; %s" % (
                 c.route.name, c.mode, c.index, c.call[0], shorten(c.call[1], self.work), c.rc,
                 " (%s)" % c.reason if c.reason and c.rc != 0 else "", c.outcome,
                 "; ".join(text for _, text in c.problems) or "-", seen))
@@ -298,6 +308,18 @@ class Campaign:
             len(cuts), len(prepared), len(self.judges.cache), seconds, len(failures),
             ", %d route problems" % len(problems) if problems else ""))
         return 1 if failures or problems else 0
+
+
+def stuck_moves(calls):
+    """The cuts of eio-move: "k,k+1" for every move of a volume out of a committed split
+    set, and "k,k+1,j" for every later call j (counted in the failing run, which takes the
+    commit back instead of going on)."""
+    cuts = []
+    for k, (kind, path) in enumerate(calls, 1):
+        if kind == "rename" and ".qz-split-commit/" in path.split(" -> ")[0]:
+            cuts.append("%d,%d" % (k, k + 1))
+            cuts += ["%d,%d,%d" % (k, k + 1, j) for j in range(k + 2, len(calls) + 4)]
+    return cuts
 
 
 def applies(mode, kind):
@@ -318,7 +340,7 @@ def main():
     parser = S.parser(__doc__.split("\n\n")[0])
     parser.add_argument("--route", action="append", help="routes to run (a name or a pattern; repeatable)")
     parser.add_argument("--mode", action="append", choices=MODES, help="modes to run (repeatable)")
-    parser.add_argument("--index", type=int, help="only this call (to reproduce one cut)")
+    parser.add_argument("--index", help="only this call, or calls \"k,l,m\" (to reproduce one cut)")
     parser.add_argument("--list-calls", action="store_true", help="list the calls of the routes and stop")
     parser.add_argument("--list-routes", action="store_true", help="list the routes and stop")
     parser.add_argument("--jobs", type=int, default=2, help="cuts run at once (default 2)")

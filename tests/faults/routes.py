@@ -167,6 +167,14 @@ def split_source(as_set):
     return prepare
 
 
+def shrinking_set(cli, folder):
+    """A set of three volumes whose largest entry is replaced by a small one: the new set
+    has two, and the old set's last numbered volume goes."""
+    files = dict(split_files(), **{"s4.bin": (noise(60000, 54), T_OLD)})
+    make_archive(cli, folder, files, comment=None, split="64k")
+    put(folder, "s1.bin", text(2000, 55), T_NEW)
+
+
 def all_routes():
     routes = []
 
@@ -204,4 +212,5 @@ def all_routes():
     add("fix-aggressive-intact", ["fix", "--aggressive", ARCHIVE], base(), takes_temp=False)
     add("split-from-single", ["add", "--split", "64k", ARCHIVE, "new.txt"], split_source(False))
     add("split-rewrite", ["add", "--split", "64k", ARCHIVE, "s1.bin", "new.txt"], split_source(True))
+    add("split-shrink", ["add", "--split", "64k", ARCHIVE, "s1.bin"], shrinking_set)
     return routes
