@@ -62,41 +62,46 @@ void removeFolder(const std::string& folder)
     ::rmdir(folder.c_str());
 }
 
+// What moving a committed set into place did.
+struct Placement {
+    int err = 0;                       // 0 or errno
+    std::vector<std::string> created;  // volumes moved to a name where no file was
+    bool replacedAny = false;          // a move took the place of a file
+};
+
 // Moves every volume of a committed folder beside the target, the last volume (the
 // target's own name) last, so that the set is whole once the archive's name is there.
 // A move that fails is tried once more before the rest is left to the next command.
-// `moved` gets the names moved to a place where no file was, `replaced` says whether a
-// move took the place of a file. 0 or errno.
-int moveIntoPlace(const std::string& folder, const std::string& target, std::vector<std::string>& moved,
-                  bool& replaced)
+Placement moveIntoPlace(const std::string& folder, const std::string& target)
 {
     const std::string base = baseOf(target);
     const std::string parent = folderOf(target);
-    int err = 0;
+    Placement placed;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::vector<std::string> names = namesIn(folder);
         std::stable_partition(names.begin(), names.end(), [&](const std::string& n) { return n != base; });
-        err = 0;
+        placed.err = 0;
         for (const std::string& name : names) {
             const std::string destination = parent + "/" + name;
             struct stat st {};
             const bool taken = ::lstat(destination.c_str(), &st) == 0;
             if (std::rename((folder + "/" + name).c_str(), destination.c_str()) != 0) {
-                err = errno;
+                placed.err = errno;
                 break;
             }
             if (taken)
-                replaced = true;
+                placed.replacedAny = true;
             else
-                moved.push_back(destination);
+                placed.created.push_back(destination);
         }
-        if (err == 0)
+        if (placed.err == 0)
             break;
     }
-    if (err != 0)
-        return err;
-    ::rmdir(folder.c_str());
-    return syncFolder(parent);
+    if (placed.err == 0) {
+        ::rmdir(folder.c_str());
+        placed.err = syncFolder(parent);
+    }
+    return placed;
 }
 
 } // namespace
@@ -146,21 +151,20 @@ int SplitStaging::commit(const std::vector<std::string>& volumes, const FileOwne
     const std::string staged = m_folder;
     m_folder = committed;
     // From here on the new set is the archive; a stop is finished by the next command.
-    std::vector<std::string> moved;
-    bool replaced = false;
-    const int err = moveIntoPlace(committed, m_target, moved, replaced);
+    const Placement placed = moveIntoPlace(committed, m_target);
+    const int err = placed.err;
     // No file of the old set was touched yet (a move failed, as a rename may on a full
     // copy-on-write file system): the commit is taken back first, in one rename, and only
     // then are the volumes already moved removed, so that the failure reported leaves the
     // old archive and nothing for the next command to finish. Once taken back, the old set
     // stays whole whatever follows: none of its volumes is removed.
-    if (err != 0 && !replaced && std::rename(committed.c_str(), staged.c_str()) == 0) {
+    if (err != 0 && !placed.replacedAny && std::rename(committed.c_str(), staged.c_str()) == 0) {
         m_folder = staged;
         // A take-back that may not be on the disk can come back as the commit after a power
         // cut, and then needs every volume: the moved ones stay, and so does the staged
         // folder, which the next command removes.
         if (syncFolder(folderOf(m_target)) == 0) {
-            for (const std::string& path : moved)
+            for (const std::string& path : placed.created)
                 ::unlink(path.c_str());
         } else {
             m_folder.clear();
@@ -210,11 +214,8 @@ int SplitStaging::recover(const std::string& target)
         const int lock = lockFolder(folder);
         if (lock < 0)
             continue;   // a live run's, or not a folder
-        if (name == prefix + "commit") {
-            std::vector<std::string> moved;
-            bool replaced = false;
-            err = moveIntoPlace(folder, target, moved, replaced);
-        }
+        if (name == prefix + "commit")
+            err = moveIntoPlace(folder, target).err;
         else if (name.size() == prefix.size() + 6)
             removeFolder(folder);
         ::close(lock);
