@@ -31,8 +31,14 @@ ParsedArgs parseArgs(const Args& args, const std::set<std::string>& flagNames,
             parsed.positional.push_back(word);
             continue;
         }
+        const auto equals = word.find('=');
         if (word == "--") {
             optionsEnded = true;
+        } else if (word.compare(0, 2, "--") == 0 && equals != std::string::npos && flagNames.count(word.substr(0, equals)) &&
+                   flagNames.count(word.substr(0, equals) + "=")) {
+            // A flag that takes an optional value: --wait=SECONDS.
+            parsed.flags.insert(word.substr(0, equals));
+            parsed.values[word.substr(0, equals)] = word.substr(equals + 1);
         } else if (word == "-v" || flagNames.count(word)) {
             parsed.flags.insert(word);
         } else if (valueNames.count(word)) {
@@ -47,6 +53,22 @@ ParsedArgs parseArgs(const Args& args, const std::set<std::string>& flagNames,
         }
     }
     return parsed;
+}
+
+bool takeWait(TZipEngine& engine, const ParsedArgs& parsed, int& exitCode)
+{
+    engine.WaitForLock = parsed.has("--wait");
+    engine.WaitForLockSeconds = 0;
+    if (const auto seconds = parsed.value("--wait")) {
+        char* end = nullptr;
+        const long n = std::strtol(seconds->c_str(), &end, 10);
+        if (seconds->empty() || *end != '\0' || n <= 0 || n > 86400 * 365) {
+            exitCode = usageError("--wait=SECONDS needs a number of seconds");
+            return false;
+        }
+        engine.WaitForLockSeconds = static_cast<int>(n);
+    }
+    return true;
 }
 
 int finish(int result, const std::string& verb)
@@ -130,6 +152,9 @@ void wireEvents(TZipEngine& engine, bool verbose)
 {
     // New disks: a script cannot change media, so every volume is taken as it comes.
     engine.OnNewdisk = [](TZipEngine&, int) {};
+    engine.OnSafetyNote = [](const std::string& note) {
+        std::fprintf(stderr, "quorvane-zip: %s\n", printableName(note).c_str());
+    };
     if (!verbose)
         return;
     auto print = [](const char* word) {

@@ -29,6 +29,12 @@ struct ParsedArgs {
 ParsedArgs parseArgs(const Args& args, const std::set<std::string>& flagNames,
                      const std::set<std::string>& valueNames);
 
+// --wait or --wait=SECONDS (the commands that change an archive): into the engine's
+// WaitForLock and WaitForLockSeconds. False, with a usage error's exit code, for a
+// number of seconds that cannot be used. `flagNames` of parseArgs name "--wait" and
+// "--wait=".
+bool takeWait(engine::TZipEngine& engine, const ParsedArgs& parsed, int& exitCode);
+
 // -O CHARSET (list, test, extract): the code page of names stored without the UTF-8
 // flag, into engine.NameEncoding. False, with a usage error's exit code, for a
 // character set that cannot be used.

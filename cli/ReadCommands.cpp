@@ -172,7 +172,7 @@ int extractCommand(const Args& args)
 
 int commentCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {"--wait", "--temp-file"}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait", "--wait=", "--temp-file"}, {});
     if (parsed.error.empty() && parsed.positional.size() == 2)
         return setCommentCommand(args);   // writing it, with its result
     TZipEngine engine;
@@ -188,12 +188,13 @@ int commentCommand(const Args& args)
 
 int fixCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {"--aggressive", "--wait"}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--aggressive", "--wait", "--wait="}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
-    engine.WaitForLock = parsed.has("--wait");
+    if (!takeWait(engine, parsed, exitCode))
+        return exitCode;
     const bool aggressive = parsed.has("--aggressive");
     const int rc = engine.Fix(aggressive);
     const TZipEngine::TFixSummary summary = engine.LastFixSummary();

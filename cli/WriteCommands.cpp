@@ -29,7 +29,8 @@ bool prepare(TZipEngine& engine, const ParsedArgs& parsed, std::size_t minPositi
         return false;
     }
     engine.ZipFileName = parsed.positional[0];
-    engine.WaitForLock = parsed.has("--wait");
+    if (!takeWait(engine, parsed, exitCode))
+        return false;
     wireEvents(engine, parsed.has("-v"));
     return true;
 }
@@ -101,7 +102,7 @@ int finishChange(const TZipEngine& engine, int result, const std::string& verb)
 int addCommand(const Args& args)
 {
     ParsedArgs parsed = parseArgs(
-        args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file", "--wait", "--new-archive",
+        args, {"--recurse", "--update", "--no-paths", "--move", "--hidden", "--temp-file", "--wait", "--wait=", "--new-archive",
                kAskPasswordFlag},
                   {"--password", "--password-file", "--level", "--store-ext", "--split"});
     // The password file is named from where the command was given, before --new-archive
@@ -150,7 +151,7 @@ int addCommand(const Args& args)
 
 int deleteCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {"--wait"}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait", "--wait="}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!prepare(engine, parsed, 2, exitCode))
@@ -162,7 +163,7 @@ int deleteCommand(const Args& args)
 
 int touchCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {"--wait"}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait", "--wait="}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!prepare(engine, parsed, 1, exitCode))
@@ -174,7 +175,7 @@ int touchCommand(const Args& args)
 
 int setCommentCommand(const Args& args)
 {
-    const ParsedArgs parsed = parseArgs(args, {"--wait", "--temp-file"}, {});
+    const ParsedArgs parsed = parseArgs(args, {"--wait", "--wait=", "--temp-file"}, {});
     TZipEngine engine;
     int exitCode = 0;
     if (!prepare(engine, parsed, 2, exitCode))

@@ -187,6 +187,14 @@ void TZipEngine::raiseSkipping(const std::string& name, uint8_t reason)
         OnSkippingFile(*this, TZipSkipping{name, reason});
 }
 
+void TZipEngine::raiseSafetyNotes(const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes) {
+        if (OnSafetyNote)
+            OnSafetyNote(note);
+    }
+}
+
 void TZipEngine::raiseReplace(TZipReplace& replace)
 {
     if (ProcessMessages)

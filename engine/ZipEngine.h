@@ -61,6 +61,8 @@ public:
     // A write finding the archive locked by another writer waits for it instead of
     // returning ZR_BUSY.
     bool WaitForLock = false;
+    // With WaitForLock: give up (ZR_BUSY) after this many seconds; 0 waits as long as it takes.
+    int WaitForLockSeconds = 0;
     // The code page of names stored without the UTF-8 flag (and not as UTF-8 by a Unix
     // tool): a name of names::commonCodePages() ("Windows-1251", "Shift-JIS") or any
     // character set iconv knows. Empty (or unknown to iconv): the one guessed from the
@@ -84,6 +86,10 @@ public:
     // Called at each callback before the event is raised; the program sets it to
     // let its window handle pending messages.
     std::function<void()> ProcessMessages;
+    // Told when a write leaves alone something an earlier run or another user left
+    // where this program keeps its own files (an undo record that does not belong to
+    // the archive as it is now, a file it did not make): one sentence each, naming it.
+    std::function<void(const std::string&)> OnSafetyNote;
 
     // ---- Operations ----
     int Add(int mode);              // 0 add/replace, 1 freshen existing entries, 2 update (new or newer)
@@ -123,6 +129,7 @@ public:
     bool checkAbortThrottled();
     void raiseFileName(const TZipFileNameEvent& event, const std::string& name);
     void raiseSkipping(const std::string& name, uint8_t reason);
+    void raiseSafetyNotes(const std::vector<std::string>& notes);
     void raiseReplace(TZipReplace& replace);
     void raiseNewdisk(int disk);
     void raisePwdQuery(TZipPwdQuery& query);

@@ -257,7 +257,8 @@ int AddJob::openOutput()
             return rc;
         return m_writer.create(m_staging.stagedArchive(), split);
     }
-    if (m_exists && !m_engine.UseTempFile && m_reader.layout().volumeCount == 1) {
+    // In place only where an undo record can be kept (the user's private state folder).
+    if (m_exists && !m_engine.UseTempFile && m_reader.layout().volumeCount == 1 && write::UndoJournal::available()) {
         m_route = Route::InPlace;
         struct stat st {};
         if (::stat(m_archive.c_str(), &st) != 0)
@@ -271,6 +272,7 @@ int AddJob::openOutput()
             return rc;
         for (const std::size_t i : m_kept)
             m_done.push_back(m_reader.entries()[i]);
+        m_writer.setBeforeSync([this] { return m_journal.seal(); });
         return m_writer.openForAppend(m_archive, m_layout->writeFrom());
     }
     m_route = Route::TempFile;
@@ -335,12 +337,8 @@ int AddJob::keepReplaced(const Planned& item)
             uint64_t at = 0;
             if (!m_journal.findKept(extent.offset, extent.length, at))
                 return ZR_GENERIC;
-            const int fd = ::open(m_journal.recordPath().c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                return write::resultFromErrno(errno);
             entry.localHeaderOffset = m_writer.position();
-            const int rc = m_writer.copyVerbatim(fd, at, extent.length);
-            ::close(fd);
+            const int rc = m_writer.copyVerbatim(m_journal.recordFd(), at, extent.length);
             if (rc != ZR_OK)
                 return rc;
         }
@@ -639,6 +637,7 @@ int AddJob::complete(int rc)
         break;
     case Route::TempFile:
         rc = m_temp.commit(m_change.ownership());
+        m_engine.raiseSafetyNotes(m_temp.notes());
         break;
     case Route::Split:
         rc = m_staging.commit(m_writer.output().volumePaths(), m_change.ownership(), oldVolumes);

@@ -5,14 +5,17 @@
 //  - the archive's real file is changed (symbolic links followed; the link stays);
 //  - an exclusive lock is held on it for the whole change (ZR_BUSY when another program
 //    is changing it, or a wait for it when the engine's WaitForLock is set);
-//  - a change an earlier run left unfinished is finished or undone first, and that run's
-//    temporary files are removed;
+//  - under that lock, a change an earlier run left unfinished is finished or undone
+//    first (only when it is this user's own and matches the archive as it is), and that
+//    run's temporary files are removed;
 //  - the file's mode and owner are known, for a new file that takes its place.
 
 #include "ZipEngine.h"
+#include "read/FileOverlay.h"
 #include "write/ArchiveLock.h"
 #include "write/DurableFiles.h"
 
+#include <memory>
 #include <string>
 
 namespace quorvane::engine::ops {
@@ -26,8 +29,9 @@ public:
     const std::string& path() const { return m_path; }
     bool exists() const { return m_exists; }
     const write::FileOwnership& ownership() const { return m_ownership; }
-    // After the change made a new archive: it is locked until the operation ends.
-    void lockNew() { m_lock.acquire(m_path, false); }
+    // After the change made a new archive: it is locked until the operation ends, and
+    // whatever an earlier run left for a file at that name is set aside.
+    void lockNew(TZipEngine& engine);
 
 private:
     std::string m_path;
@@ -36,8 +40,8 @@ private:
     write::ArchiveLock m_lock;
 };
 
-// Before an operation reads the archive: a change an earlier run left unfinished is
-// finished or undone, unless another program is changing the archive now.
-void recoverBeforeReading(const TZipEngine& engine);
+// For an operation that only reads: the archive as it was before a change in place of
+// this user's that has not finished (null: read the file as it is). Nothing is written.
+std::shared_ptr<const read::FileOverlay> oldStateForReading(const TZipEngine& engine);
 
 } // namespace quorvane::engine::ops

@@ -23,7 +23,7 @@ int openForChange(TZipEngine& engine, ArchiveChange& change, read::ArchiveReader
         return rc;
     if (!change.exists())
         return ZR_NOT_FOUND;
-    const int fd = ::open(change.path().c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(change.path().c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         engine.setSystemError(errno);
         return write::resultFromErrno(errno);
@@ -52,7 +52,9 @@ int rewriteArchive(TZipEngine& engine, const ArchiveChange& change, read::Archiv
         return rc;
     }
     reader.close();
-    return temp.commit(change.ownership());
+    rc = temp.commit(change.ownership());
+    engine.raiseSafetyNotes(temp.notes());
+    return rc;
 }
 
 int rewriteDirectory(TZipEngine& engine, const ArchiveChange& change, read::ArchiveReader& reader,
@@ -74,6 +76,7 @@ int rewriteDirectory(TZipEngine& engine, const ArchiveChange& change, read::Arch
     if (const int rc = journal.begin(change.path(), {{at, size - at}}); rc != ZR_OK)
         return rc;
     write::ArchiveWriter writer;
+    writer.setBeforeSync([&journal] { return journal.seal(); });
     int rc = writer.openForAppend(change.path(), at);
     if (rc == ZR_OK)
         rc = writer.finish(reader.entries(), comment);

@@ -3,6 +3,7 @@
 #include "Operations.h"
 
 #include "ArchiveChange.h"
+#include "write/UndoJournal.h"
 #include "ArchiveRewrite.h"
 #include "read/ArchiveReader.h"
 
@@ -16,7 +17,8 @@ int writeArchiveComment(TZipEngine& engine, const std::string& text)
         return rc;
     if (reader.rawComment() == text)
         return ZR_OK;
-    if (engine.UseTempFile) {
+    // In place only where an undo record can be kept (the user's private state folder).
+    if (engine.UseTempFile || !write::UndoJournal::available()) {
         std::vector<std::size_t> all(reader.entries().size());
         for (std::size_t i = 0; i < all.size(); ++i)
             all[i] = i;

@@ -2,6 +2,7 @@
 // count before each listing, for every entry's statistics one index at a time, and for the
 // comment (three times when it is edited), so the directory and comment read last are kept
 // while the archive file stays the same (same file, size and change time).
+#include "ArchiveChange.h"
 #include "Operations.h"
 #include "ReadCommon.h"
 
@@ -135,6 +136,7 @@ int readArchiveComment(TZipEngine& engine, std::string& comment, bool nearTheEnd
     options.engine = &engine;
     options.multidisk = engine.MultidiskMode;
     options.nearTheEnd = nearTheEnd;
+    options.oldState = oldStateForReading(engine);
     read::ArchiveReader reader;
     const int rc = reader.openEndRecords(engine.ZipFileName, options);
     if (rc == ZR_OK)

@@ -709,7 +709,9 @@ int Fixer::run()
         return rc;
     if ((rc = writeTested(temp.path())) != ZR_OK)
         return rc;
-    return temp.commit(change.ownership());
+    rc = temp.commit(change.ownership());
+    m_engine.raiseSafetyNotes(temp.notes());
+    return rc;
 }
 
 int Fixer::runInto(const std::string& path)

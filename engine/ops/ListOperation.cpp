@@ -30,8 +30,8 @@ int listArchive(TZipEngine& engine)
                 return ZR_ABORTED;
         return ZR_OK;
     }
-    recoverBeforeReading(engine);
     read::OpenOptions options = openOptions(engine);
+    options.oldState = oldStateForReading(engine);
     options.visitEntry = list;
     read::ArchiveReader reader;
     return reader.open(engine.ZipFileName, options);

@@ -19,8 +19,8 @@ int openArchive(TZipEngine& engine, read::ArchiveReader& reader, bool partialDir
 {
     if (engine.ZipFileName.empty())
         return ZR_NOT_FOUND;
-    recoverBeforeReading(engine);
     read::OpenOptions options = openOptions(engine);
+    options.oldState = oldStateForReading(engine);
     options.partialDirectory = partialDirectory;
     return reader.open(engine.ZipFileName, options);
 }

@@ -13,7 +13,8 @@
 namespace quorvane::engine::ops {
 
 // Opens ZipFileName (ZR_NOT_FOUND when empty or missing), with the engine's multidisk
-// mode and OnNewdisk, once a change an earlier run left unfinished is dealt with.
+// mode and OnNewdisk; a change left unfinished (by a run still at work or one that
+// stopped) is read through, as the archive was before it. Nothing is written.
 int openArchive(TZipEngine& engine, read::ArchiveReader& reader, bool partialDirectory = false);
 
 TZipFileStats statsOf(const ZipEntry& entry);

@@ -127,7 +127,9 @@ int ArchiveReader::open(const std::string& path, const OpenOptions& options)
 {
     close();
     m_path = path;
-    return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options, true);
+    auto volumes = std::make_unique<VolumeSet>(path, options.engine, options.multidisk);
+    volumes->setOverlay(options.oldState);
+    return openSet(std::move(volumes), options, true);
 }
 
 int ArchiveReader::openMemory(const uint8_t* data, std::size_t size, const OpenOptions& options)
@@ -141,7 +143,9 @@ int ArchiveReader::openEndRecords(const std::string& path, const OpenOptions& op
 {
     close();
     m_path = path;
-    return openSet(std::make_unique<VolumeSet>(path, options.engine, options.multidisk), options, false);
+    auto volumes = std::make_unique<VolumeSet>(path, options.engine, options.multidisk);
+    volumes->setOverlay(options.oldState);
+    return openSet(std::move(volumes), options, false);
 }
 
 int ArchiveReader::openMemoryEndRecords(const uint8_t* data, std::size_t size, const OpenOptions& options)
@@ -216,8 +220,11 @@ int ArchiveReader::openSibling(const ArchiveReader& other)
     if (const uint8_t* image = other.m_volumes->image()) {
         int code = ZR_OK;
         m_volumes = std::make_unique<VolumeSet>(image, static_cast<std::size_t>(other.m_volumes->size(0, code)));
-    } else
+    } else {
         m_volumes = std::make_unique<VolumeSet>(m_path, nullptr, false);
+        m_options.oldState = other.m_options.oldState;
+        m_volumes->setOverlay(m_options.oldState);
+    }
     const int rc = m_volumes->openLast();
     if (rc != ZR_OK) {
         close();

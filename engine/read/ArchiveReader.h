@@ -11,6 +11,7 @@
 // Not thread-safe: one reader per thread. Streams it hands out read through it and must
 // not outlive it.
 
+#include "FileOverlay.h"
 #include "ByteSource.h"
 #include "ResultCodes.h"
 #include "ZipEntry.h"
@@ -73,6 +74,9 @@ struct OpenOptions {
     // The code page of names stored in one (ZipEntry::codePageName), as
     // names::canonicalEncoding takes it; empty: the one guessed from the archive's names.
     std::string nameEncoding;
+    // The archive as it was before a change in place that has not finished (read only
+    // for a single-file archive); null: the file as it is.
+    std::shared_ptr<const FileOverlay> oldState;
 };
 
 // Where an entry's data begins, from its local header.

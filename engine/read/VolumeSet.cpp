@@ -94,7 +94,7 @@ int VolumeSet::openVolume(uint32_t disk)
         m_volumes[oldest].fd = -1;
     }
     m_volumes[disk].fd = fd;
-    m_volumes[disk].size = static_cast<uint64_t>(st.st_size);
+    m_volumes[disk].size = overlaid(disk) ? m_overlay->size() : static_cast<uint64_t>(st.st_size);
     m_volumes[disk].sized = true;
     m_openOrder.push_back(disk);
     return ZR_OK;
@@ -188,6 +188,14 @@ int VolumeSet::readDirect(uint32_t disk, uint64_t offset, uint8_t* out, std::siz
         }
         if ((rc = ensure(disk)) != ZR_OK)
             return rc;
+        if (overlaid(disk)) {
+            if ((rc = readOverlaid(disk, offset, out, want)) != ZR_OK)
+                return rc;
+            out += want;
+            n -= want;
+            offset += want;
+            continue;
+        }
         const ssize_t got = ::pread(m_volumes[disk].fd, out, want, static_cast<off_t>(offset));
         if (got < 0) {
             if (errno == EINTR)
@@ -201,6 +209,24 @@ int VolumeSet::readDirect(uint32_t disk, uint64_t offset, uint8_t* out, std::siz
         offset += static_cast<uint64_t>(got);
     }
     return ZR_OK;
+}
+
+// The file's bytes (zeros where it is shorter now than it was), the old ones laid over.
+int VolumeSet::readOverlaid(uint32_t disk, uint64_t offset, uint8_t* out, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(m_volumes[disk].fd, out + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return ZR_ACCESS;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    std::fill(out + done, out + n, uint8_t{0});
+    return m_overlay->apply(offset, out, n) ? ZR_OK : ZR_ACCESS;
 }
 
 } // namespace quorvane::engine::read

@@ -4,9 +4,12 @@
 // first use (at most a few at a time). A missing volume raises OnNewdisk in multidisk
 // mode and is looked for again; outside it the read fails with ZR_NOT_MULTIDISK.
 
+#include "FileOverlay.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,8 @@ public:
     VolumeSet(const VolumeSet&) = delete;
     VolumeSet& operator=(const VolumeSet&) = delete;
 
+    // Reads a single-file archive as it was before an unfinished change in place.
+    void setOverlay(std::shared_ptr<const FileOverlay> overlay) { m_overlay = std::move(overlay); }
     // Opens the last volume. ZR_OK, ZR_NOT_FOUND or ZR_ACCESS.
     int openLast();
     // Declares how many volumes the set has (the last one is the path given).
@@ -47,6 +52,7 @@ private:
     int ensure(uint32_t disk);
     int openVolume(uint32_t disk);
     int readDirect(uint32_t disk, uint64_t offset, uint8_t* out, std::size_t n);
+    int readOverlaid(uint32_t disk, uint64_t offset, uint8_t* out, std::size_t n);
 
     struct Volume {
         int fd = -1;
@@ -61,6 +67,8 @@ private:
     std::deque<uint32_t> m_openOrder;
     const uint8_t* m_image = nullptr;
     bool m_readAhead = true;
+    std::shared_ptr<const FileOverlay> m_overlay;
+    bool overlaid(uint32_t disk) const { return m_overlay && m_count == 1 && disk == 0; }
     // Read-ahead window for small reads (local headers and small entries, which come
     // one after another): one system call per window instead of two per entry.
     std::vector<uint8_t> m_window;

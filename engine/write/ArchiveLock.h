@@ -1,7 +1,10 @@
 #pragma once
-// An exclusive advisory lock (flock) on an archive for the whole length of a change, so
-// that a second writer, in this program or another run of it, is told instead of having
-// its change silently lost. Readers take no lock and are never blocked.
+// An exclusive lock on an archive for the whole length of a change, so that a second
+// writer, in this program or another run of it, is told instead of having its change
+// silently lost. It is a write lock of the open file description (F_OFD_SETLK), taken on
+// a descriptor open for writing: only someone who may change the archive can hold it, and
+// a reader can never keep the owner from writing. Readers take no lock and are never
+// blocked.
 //
 // A writer that replaces the archive by a new file (a rename) leaves its lock on the old
 // file; acquire() therefore checks, once it holds the lock, that the name still leads to
@@ -19,11 +22,10 @@ public:
     ArchiveLock& operator=(const ArchiveLock&) = delete;
 
     // Locks the file at `path` (links already followed). ZR_OK; ZR_BUSY when another
-    // holder has it and `wait` is false; ZR_NOT_FOUND when there is no such file;
+    // holder has it and `wait` is false (or `waitSeconds`, when above 0, passed first);
+    // ZR_NOT_FOUND when there is no such file; ZR_ACCESS when it cannot be written;
     // another result code when it cannot be opened.
-    int acquire(const std::string& path, bool wait);
-    // Only when no other holder has it now (a reader finishing an interrupted change).
-    int tryAcquire(const std::string& path) { return acquire(path, false); }
+    int acquire(const std::string& path, bool wait, int waitSeconds = 0);
     bool held() const { return m_fd >= 0; }
     void release();
 

@@ -18,6 +18,7 @@
 #include "ZipEntry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
     // name; an archive changed in place is cut after its end record). Everything is on
     // the disk when it returns.
     int finish(const std::vector<ZipEntry>& entries, const std::string& comment);
+    // What finish() does once every byte is written, before the sync (VolumeOutput).
+    void setBeforeSync(std::function<int()> step) { m_out.setBeforeSync(std::move(step)); }
     // Closes; a created archive (every volume) is removed, an appended one is left as
     // it is on disk.
     void abandon();

@@ -1,5 +1,6 @@
 #include "SplitStaging.h"
 
+#include "OwnedFiles.h"
 #include "ResultCodes.h"
 #include "VolumeOutput.h"
 #include "ZipFormat.h"
@@ -22,44 +23,75 @@ std::string stagingPrefix(const std::string& target)
     return "." + baseOf(target) + ".qz-split-";
 }
 
-std::string committedFolder(const std::string& target)
+std::string commitName(const std::string& target)
 {
-    return folderOf(target) + "/" + stagingPrefix(target) + "commit";
+    return stagingPrefix(target) + "commit";
 }
 
-std::vector<std::string> namesIn(const std::string& folder)
+int openParent(const std::string& target)
+{
+    return ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The names in the open folder `dirFd`, sorted.
+std::vector<std::string> namesIn(int dirFd)
 {
     std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
+    const int copy = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0)
+        return names;
+    if (DIR* dir = ::fdopendir(copy)) {
         while (const dirent* d = ::readdir(dir)) {
             const std::string name = d->d_name;
             if (name != "." && name != "..")
                 names.push_back(name);
         }
         ::closedir(dir);
+    } else {
+        ::close(copy);
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
-// An advisory lock on a folder, held by the run writing into it.
-int lockFolder(const std::string& folder)
+// Whether `name` is a volume of the set whose last volume is `base`: the base itself,
+// or the base's stem with .z01, .z02, ... (any case of the z).
+bool isVolumeName(const std::string& name, const std::string& base)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (name == base)
+        return true;
+    const auto dot = base.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? base : base.substr(0, dot);
+    if (name.size() < stem.size() + 4 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.')
+        return false;
+    const std::string ext = name.substr(stem.size() + 1);
+    if (ext[0] != 'z' && ext[0] != 'Z')
+        return false;
+    return ext.size() <= 7 && std::all_of(ext.begin() + 1, ext.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void removeFolder(const std::string& folder)
+bool sameFile(int fd, int dirFd, const std::string& name)
 {
-    for (const std::string& name : namesIn(folder))
-        ::unlink((folder + "/" + name).c_str());
-    ::rmdir(folder.c_str());
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::fstatat(dirFd, name.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// Empties our folder (through its descriptor) and removes it from `parentFd` under
+// `name` when that name still leads to it.
+void removeFolder(int folderFd, int parentFd, const std::string& name)
+{
+    for (const std::string& entry : namesIn(folderFd))
+        ::unlinkat(folderFd, entry.c_str(), 0);
+    if (sameFile(folderFd, parentFd, name))
+        ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+}
+
+int syncFd(int fd)
+{
+    if (::fsync(fd) == 0)
+        return 0;
+    return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
 // What moving a committed set into place did.
@@ -69,37 +101,38 @@ struct Placement {
     bool replacedAny = false;          // a move took the place of a file
 };
 
-// Moves every volume of a committed folder beside the target, the last volume (the
-// target's own name) last, so that the set is whole once the archive's name is there.
-// A move that fails is tried once more before the rest is left to the next command.
-Placement moveIntoPlace(const std::string& folder, const std::string& target)
+// Moves every volume of the committed folder `folderFd` into `parentFd`, the last
+// volume (the target's own name) last, so that the set is whole once the archive's name
+// is there. Only names of this archive's volumes move. A move that fails is tried once
+// more before the rest is left to the next command.
+Placement moveIntoPlace(int folderFd, int parentFd, const std::string& folderName, const std::string& target)
 {
     const std::string base = baseOf(target);
-    const std::string parent = folderOf(target);
     Placement placed;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<std::string> names = namesIn(folder);
+        std::vector<std::string> names = namesIn(folderFd);
+        names.erase(std::remove_if(names.begin(), names.end(), [&](const std::string& n) { return !isVolumeName(n, base); }),
+                    names.end());
         std::stable_partition(names.begin(), names.end(), [&](const std::string& n) { return n != base; });
         placed.err = 0;
         for (const std::string& name : names) {
-            const std::string destination = parent + "/" + name;
             struct stat st {};
-            const bool taken = ::lstat(destination.c_str(), &st) == 0;
-            if (std::rename((folder + "/" + name).c_str(), destination.c_str()) != 0) {
+            const bool taken = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            if (::renameat(folderFd, name.c_str(), parentFd, name.c_str()) != 0) {
                 placed.err = errno;
                 break;
             }
             if (taken)
                 placed.replacedAny = true;
             else
-                placed.created.push_back(destination);
+                placed.created.push_back(name);
         }
         if (placed.err == 0)
             break;
     }
     if (placed.err == 0) {
-        ::rmdir(folder.c_str());
-        placed.err = syncFolder(parent);
+        removeFolder(folderFd, parentFd, folderName);
+        placed.err = syncFd(parentFd);
     }
     return placed;
 }
@@ -109,29 +142,48 @@ Placement moveIntoPlace(const std::string& folder, const std::string& target)
 SplitStaging::~SplitStaging()
 {
     discard();
+    if (m_parentFd >= 0)
+        ::close(m_parentFd);
 }
 
 int SplitStaging::prepare(const std::string& target)
 {
     discard();
+    if (m_parentFd >= 0)
+        ::close(m_parentFd);
     m_target = target;
+    m_parentFd = openParent(target);
+    if (m_parentFd < 0)
+        return ZR_TEMP_FILE;
     std::string templ = folderOf(target) + "/" + stagingPrefix(target) + "XXXXXX";
     if (!::mkdtemp(templ.data()))
         return errno == ENOSPC || errno == EDQUOT ? ZR_DISK_FULL : ZR_TEMP_FILE;
-    m_folder = templ;
-    m_lockFd = lockFolder(m_folder);
+    m_name = baseOf(templ);
+    // Opened once and checked; from here on the folder is used through its descriptor
+    // only, so that nothing put at its name later (a link, another folder) is written.
+    if (openOwnedFolder(m_parentFd, m_name, m_folderFd) != Trust::Ours || ::flock(m_folderFd, LOCK_EX | LOCK_NB) != 0) {
+        if (m_folderFd >= 0)
+            ::close(m_folderFd);
+        m_folderFd = -1;
+        m_name.clear();
+        return ZR_TEMP_FILE;
+    }
     return ZR_OK;
 }
 
 std::string SplitStaging::stagedArchive() const
 {
-    return m_folder + "/" + baseOf(m_target);
+    // The kernel's name of the open folder: every file the writer makes goes into it,
+    // wherever its name leads now.
+    return "/proc/self/fd/" + std::to_string(m_folderFd) + "/" + baseOf(m_target);
 }
 
 int SplitStaging::commit(const std::vector<std::string>& volumes, const FileOwnership& ownership, uint32_t oldVolumeCount)
 {
+    if (m_folderFd < 0)
+        return ZR_TEMP_FILE;
     for (const std::string& volume : volumes) {
-        const int fd = ::open(volume.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::openat(m_folderFd, baseOf(volume).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return resultFromErrno(errno);
         const int err = applyOwnership(fd, ownership);
@@ -139,87 +191,102 @@ int SplitStaging::commit(const std::vector<std::string>& volumes, const FileOwne
         if (err != 0)
             return resultFromErrno(err);
     }
-    const std::string committed = committedFolder(m_target);
-    if (std::rename(m_folder.c_str(), committed.c_str()) != 0)
-        return resultFromErrno(errno);
-    if (const int err = syncFolder(folderOf(m_target)); err != 0) {
+    const std::string committed = commitName(m_target);
+    if (::renameat2(m_parentFd, m_name.c_str(), m_parentFd, committed.c_str(), RENAME_NOREPLACE) != 0 ||
+        !sameFile(m_folderFd, m_parentFd, committed))
+        return resultFromErrno(errno ? errno : EEXIST);
+    if (const int err = syncFd(m_parentFd); err != 0) {
         // The commit may not be on the disk: taken back while nothing has moved yet.
-        if (std::rename(committed.c_str(), m_folder.c_str()) != 0)
-            m_folder = committed;   // left for the next command to finish
+        if (::renameat(m_parentFd, committed.c_str(), m_parentFd, m_name.c_str()) != 0)
+            m_name = committed;   // left for the next command to finish
         return resultFromErrno(err);
     }
-    const std::string staged = m_folder;
-    m_folder = committed;
+    const std::string staged = m_name;
+    m_name = committed;
     // From here on the new set is the archive; a stop is finished by the next command.
-    const Placement placed = moveIntoPlace(committed, m_target);
+    const Placement placed = moveIntoPlace(m_folderFd, m_parentFd, committed, m_target);
     const int err = placed.err;
     // No file of the old set was touched yet (a move failed, as a rename may on a full
     // copy-on-write file system): the commit is taken back first, in one rename, and only
     // then are the volumes already moved removed, so that the failure reported leaves the
     // old archive and nothing for the next command to finish. Once taken back, the old set
     // stays whole whatever follows: none of its volumes is removed.
-    if (err != 0 && !placed.replacedAny && std::rename(committed.c_str(), staged.c_str()) == 0) {
-        m_folder = staged;
+    if (err != 0 && !placed.replacedAny && ::renameat(m_parentFd, committed.c_str(), m_parentFd, staged.c_str()) == 0) {
+        m_name = staged;
         // A take-back that may not be on the disk can come back as the commit after a power
         // cut, and then needs every volume: the moved ones stay, and so does the staged
         // folder, which the next command removes.
-        if (syncFolder(folderOf(m_target)) == 0) {
-            for (const std::string& path : placed.created)
-                ::unlink(path.c_str());
+        if (syncFd(m_parentFd) == 0) {
+            for (const std::string& name : placed.created)
+                ::unlinkat(m_parentFd, name.c_str(), 0);
+            discard();   // the staged folder goes, and its lock
         } else {
-            m_folder.clear();
+            releaseFolder();
         }
-        discard();   // the staged folder goes (when known to be taken back), and its lock
-        (void)syncFolder(folderOf(m_target));
+        (void)syncFd(m_parentFd);
         return resultFromErrno(err);
     }
-    if (err == 0 || !SplitStaging::pending(m_target)) {
-        m_folder.clear();
+    if (err == 0 || !pendingAt(m_parentFd, m_target)) {
         for (uint32_t number = static_cast<uint32_t>(volumes.size()); number < oldVolumeCount; ++number)
-            ::unlink(VolumeOutput::volumeName(m_target, static_cast<int>(number)).c_str());
+            ::unlinkat(m_parentFd, baseOf(VolumeOutput::volumeName(m_target, static_cast<int>(number))).c_str(), 0);
     }
-    if (m_lockFd >= 0) {
-        ::close(m_lockFd);
-        m_lockFd = -1;
-    }
+    releaseFolder();
     return err == 0 ? ZR_OK : resultFromErrno(err);
+}
+
+void SplitStaging::releaseFolder()
+{
+    m_name.clear();
+    if (m_folderFd >= 0) {
+        ::close(m_folderFd);
+        m_folderFd = -1;
+    }
 }
 
 void SplitStaging::discard()
 {
-    if (!m_folder.empty() && m_folder != committedFolder(m_target))
-        removeFolder(m_folder);
-    m_folder.clear();
-    if (m_lockFd >= 0) {
-        ::close(m_lockFd);
-        m_lockFd = -1;
-    }
+    if (m_folderFd >= 0 && !m_name.empty() && m_name != commitName(m_target))
+        removeFolder(m_folderFd, m_parentFd, m_name);
+    releaseFolder();
 }
 
-bool SplitStaging::pending(const std::string& target)
+bool SplitStaging::pendingAt(int parentFd, const std::string& target)
 {
     struct stat st {};
-    return ::lstat(committedFolder(target).c_str(), &st) == 0;
+    return ::fstatat(parentFd, commitName(target).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-int SplitStaging::recover(const std::string& target)
+int SplitStaging::recover(const std::string& target, std::vector<std::string>& notes)
 {
-    const std::string parent = folderOf(target);
+    const int parentFd = openParent(target);
+    if (parentFd < 0)
+        return ZR_OK;   // nothing can have been left there
     const std::string prefix = stagingPrefix(target);
     int err = 0;
-    for (const std::string& name : namesIn(parent)) {
+    for (const std::string& name : namesIn(parentFd)) {
         if (name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const std::string folder = parent + "/" + name;
-        const int lock = lockFolder(folder);
-        if (lock < 0)
-            continue;   // a live run's, or not a folder
-        if (name == prefix + "commit")
-            err = moveIntoPlace(folder, target).err;
-        else if (name.size() == prefix.size() + 6)
-            removeFolder(folder);
-        ::close(lock);
+        const bool committed = name == prefix + "commit";
+        if (!committed && name.size() != prefix.size() + 6)
+            continue;
+        int folderFd = -1;
+        const Trust trust = openOwnedFolder(parentFd, name, folderFd);
+        if (trust != Trust::Ours) {
+            // Not one this program made for this user: never finished, moved or emptied.
+            if (committed && trust == Trust::Foreign)
+                notes.push_back("A folder that this program did not make for you, " + folderOf(target) + "/" + name +
+                                ", stands where an unfinished split set of " + target + " would be; it was left alone.");
+            continue;
+        }
+        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) {   // else a live run's
+            if (committed)
+                err = moveIntoPlace(folderFd, parentFd, name, target).err;
+            else
+                removeFolder(folderFd, parentFd, name);
+        }
+        ::close(folderFd);
     }
+    ::close(parentFd);
     return err == 0 ? ZR_OK : resultFromErrno(err);
 }
 

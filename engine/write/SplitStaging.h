@@ -6,6 +6,18 @@
 // whole and a folder the next command removes; one that stops after it leaves a folder
 // whose volumes the next command moves into place, the last volume last. The writer
 // holds an advisory lock on its folder, so a live run's folder is never touched.
+//
+// The folder is opened once when it is made and used through that descriptor only, so a
+// link or another folder put at its name is never written into or emptied. The next
+// command finishes or removes only folders this program made for this user (a real
+// folder, the user's, mode 0700), and moves only the names of this archive's volumes.
+//
+//   folder found            | owner, type, mode | the next command
+//   ------------------------+-------------------+------------------------------------
+//   .NAME.qz-split-XXXXXX   | ours, unlocked    | removes it and what it holds
+//   .NAME.qz-split-commit   | ours, unlocked    | moves its volumes into place
+//   either, locked          | ours              | leaves it (a live run's)
+//   either                  | anything else     | leaves it (a commit folder is told)
 
 #include "DurableFiles.h"
 
@@ -35,14 +47,17 @@ public:
 
     // For the next command: a committed folder of `target` is moved into place, folders
     // of runs that stopped before their commit are removed. Result code.
-    static int recover(const std::string& target);
-    // Whether such a folder may be there (cheap).
-    static bool pending(const std::string& target);
+    // `notes` gets a sentence for a commit folder that is not ours.
+    static int recover(const std::string& target, std::vector<std::string>& notes);
 
 private:
+    static bool pendingAt(int parentFd, const std::string& target);
+    void releaseFolder();
+
     std::string m_target;
-    std::string m_folder;
-    int m_lockFd = -1;
+    std::string m_name;        // the folder's name in the target's folder
+    int m_parentFd = -1;       // the target's folder
+    int m_folderFd = -1;       // the staging folder, holding its lock
 };
 
 } // namespace quorvane::engine::write

@@ -1,6 +1,7 @@
 #include "TempArchive.h"
 
 #include "ResultCodes.h"
+#include "UndoJournal.h"
 #include "VolumeOutput.h"
 #include "ZipFormat.h"
 
@@ -135,6 +136,9 @@ int TempArchive::commit(const FileOwnership& ownership)
         return ZR_BUSY;   // another program made the archive meanwhile
     if (err != 0)
         return resultFromErrno(err);
+    // A new file has the archive's name now: nothing an earlier run left for a file
+    // there is to be applied to it.
+    UndoJournal::forgetStale(m_target, m_notes);
     m_temp.clear();
     if (m_lockFd >= 0) {
         ::close(m_lockFd);
@@ -163,25 +167,33 @@ void TempArchive::removeStale(const std::string& target, const std::string& temp
     if (!tempFolder.empty() && tempFolder != folders[0])
         folders.push_back(tempFolder);
     for (const std::string& folder : folders) {
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir)
+        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0)
             continue;
         std::vector<std::string> stale;
-        while (const dirent* d = ::readdir(dir)) {
-            if (isTempNameOf(d->d_name, base))
-                stale.push_back(folder + "/" + d->d_name);
+        if (DIR* dir = ::fdopendir(::dup(dirFd))) {
+            while (const dirent* d = ::readdir(dir)) {
+                if (isTempNameOf(d->d_name, base))
+                    stale.push_back(d->d_name);
+            }
+            ::closedir(dir);
         }
-        ::closedir(dir);
-        for (const std::string& path : stale) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        for (const std::string& name : stale) {
+            // Only this user's regular files that nobody else may change: a link, a FIFO
+            // or another user's file of that name is never opened through or removed.
+            const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
             if (fd < 0)
                 continue;
-            struct stat st {};
-            // A writer still at work holds the lock.
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                ::unlink(path.c_str());
+            struct stat st {}, named {};
+            // A writer still at work holds the lock; the name must still lead to this file.
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 &&
+                ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+                named.st_ino == st.st_ino)
+                ::unlinkat(dirFd, name.c_str(), 0);
             ::close(fd);
         }
+        ::close(dirFd);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "DurableFiles.h"
 
 #include <string>
+#include <vector>
 
 namespace quorvane::engine::write {
 
@@ -33,15 +34,19 @@ public:
     int commit(const FileOwnership& ownership);
     // Removes the temporary file.
     void discard();
+    // What commit() found to tell the user (an undo record set aside).
+    const std::vector<std::string>& notes() const { return m_notes; }
 
     // Removes the temporaries of `target` in its folder and in `tempFolder` whose
-    // writers are gone.
+    // writers are gone: this user's regular files only. For a holder of the archive's
+    // lock.
     static void removeStale(const std::string& target, const std::string& tempFolder);
 
 private:
     std::string m_target;
     std::string m_temp;
     int m_lockFd = -1;   // holds the temporary's lock while it is ours
+    std::vector<std::string> m_notes;
 };
 
 // Makes a fresh ".BASE.qz-XXXXXX" in `folder`, locked through the returned descriptor

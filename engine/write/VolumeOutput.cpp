@@ -305,6 +305,10 @@ int VolumeOutput::finish()
         if (const int rc = patch(0, 0, marker, sizeof marker); rc != 0)
             return rc;
     }
+    if (m_beforeSync) {
+        if (const int rc = m_beforeSync(); rc != 0)
+            return rc;
+    }
     // Nothing is reported done before it is on the disk.
     if (fdatasync(m_fd) != 0)
         return fail(errno);

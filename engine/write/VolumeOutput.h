@@ -66,6 +66,9 @@ public:
     // and closes; the last volume of a split set is renamed to the archive's name.
     // Every volume is on the disk when this returns. Returns a result code.
     int finish();
+    // Runs in finish() once every byte is written and before the sync (an in-place
+    // change seals its undo record there). A result code; non-zero stops finish().
+    void setBeforeSync(std::function<int()> step) { m_beforeSync = std::move(step); }
     // Closes; removes what create() made (every volume). An opened existing archive, or
     // a finished one, is left as it is on disk.
     void abandon();
@@ -85,6 +88,7 @@ private:
     std::string m_path;
     SplitOptions m_split;
     std::vector<std::string> m_volumes;
+    std::function<int()> m_beforeSync;
     std::vector<uint8_t> m_buffer;
     int m_fd = -1;
     uint64_t m_written = 0;      // bytes of the current volume already on disk

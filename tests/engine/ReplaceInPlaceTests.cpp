@@ -141,20 +141,37 @@ std::string describe(const std::map<std::string, std::string>& files)
     return out.str();
 }
 
-// The folder holds the old archive as it was and nothing beside it.
+// The undo records kept now (none when the folder is not made yet).
+std::map<std::string, std::string> recordsImage()
+{
+    std::error_code ec;
+    return fs::exists(undoRecordFolder(), ec) ? folderImage(undoRecordFolder()) : std::map<std::string, std::string>{};
+}
+
+// The folder holds the old archive as it was and nothing beside it, and no record is left.
 void expectOldArchiveOnly(const fs::path& folder, const ReplaceFixture& f, const std::string& what)
 {
     const std::map<std::string, std::string> want{{"a.zip", f.before}};
     const auto got = folderImage(folder);
     EXPECT_TRUE(got == want) << what << ": " << describe(got) << "instead of " << describe(want);
+    EXPECT_TRUE(recordsImage().empty()) << what << ": " << describe(recordsImage());
 }
 
-// What the next command does first: a change left unfinished is undone.
-void openAgain(const fs::path& archive)
+// What the next command does: a reader reads the old archive without changing a byte,
+// and the next writer undoes a change left unfinished.
+void openAgain(const fs::path& archive, const ReplaceFixture& f)
 {
-    engine::TZipEngine next;
-    next.ZipFileName = archive.string();
-    EXPECT_EQ(next.List(), 0);
+    const std::string now = readFile(archive);
+    engine::TZipEngine reader;
+    reader.ZipFileName = archive.string();
+    std::vector<std::string> names;
+    reader.OnListing = [&](engine::TZipEngine&, const engine::TZipFileStats& s) { names.push_back(s.FileName); };
+    EXPECT_EQ(reader.List(), 0);
+    EXPECT_EQ(names.size(), f.oldContents.size()) << "the reader reads the old archive";
+    EXPECT_EQ(readFile(archive), now) << "a reader changes nothing";
+    engine::TZipEngine writer;
+    writer.ZipFileName = archive.string();
+    EXPECT_EQ(writer.UpdateZipDate(), 0);
 }
 
 enum class Where { AtStart, Inside, LastByteMissing };
@@ -189,8 +206,8 @@ std::vector<uint64_t> writesOf(const Scenario& s)
 }
 
 // Enough writes for every scenario: the undo record, the new entry (in one or more
-// writes), the header clearing, the directory and the end record.
-constexpr std::size_t kMaxWrites = 8;
+// writes), the header clearing, the directory and the end record, the record's seal.
+constexpr std::size_t kMaxWrites = 10;
 
 const std::vector<Scenario>& allScenarios()
 {
@@ -215,6 +232,7 @@ std::vector<Cut> allCuts()
 
 class ReplaceCut : public ::testing::TestWithParam<Cut> {
 protected:
+    void SetUp() override { fs::remove_all(undoRecordFolder()); }   // another case's, in one process
     void TearDown() override { engine::write::clearWriteBudget(); }
 };
 
@@ -234,16 +252,39 @@ TEST_P(ReplaceCut, LeavesTheOldArchiveByteForByte)
         budget += writes[cut.write] - 1;
 
     ReplaceFixture f(cut.scenario);
-    std::map<std::string, std::string> crash;
-    engine::write::setWriteBudget(budget, [&] { crash = folderImage(f.folder); });
+    std::map<std::string, std::string> crash, records;
+    engine::write::setWriteBudget(budget, [&] {
+        crash = folderImage(f.folder);
+        records = recordsImage();
+    });
     WriteRecorder rec;
     const int rc = f.replace(rec);
     engine::write::clearWriteBudget();
 
+    if (cut.write + 1 == writes.size()) {
+        // The last write marks the sealed record done, after the archive was synced: the
+        // change stands, also after a crash there, and the next writer only removes the
+        // record.
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(ourContents(f.archive), f.newContents);
+        ASSERT_FALSE(crash.empty()) << "the cut was not reached";
+        for (const auto& [name, bytes] : records) {
+            writeFile(undoRecordFolder() / name, bytes);
+            fs::permissions(undoRecordFolder() / name, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        EXPECT_EQ(ourContents(f.archive), f.newContents) << "a reader reads the finished change";
+        engine::TZipEngine writer;
+        writer.ZipFileName = f.archive.string();
+        EXPECT_EQ(writer.UpdateZipDate(), 0);
+        expectNewInEveryReader(f, "after a crash at the mark of done");
+        EXPECT_TRUE(recordsImage().empty()) << describe(recordsImage());
+        return;
+    }
+
     // A full disk that takes no byte more: the change says so, and the old archive is
     // back at once or, when putting it back needs a write too, at the next command.
     EXPECT_EQ(rc, 150);
-    openAgain(f.archive);
+    openAgain(f.archive, f);
     expectOldArchiveOnly(f.folder, f, "after the full disk");
 
     // A crash at that byte: the files as it left them (the archive's own file, as a
@@ -251,7 +292,11 @@ TEST_P(ReplaceCut, LeavesTheOldArchiveByteForByte)
     ASSERT_FALSE(crash.empty()) << "the cut was not reached";
     for (const auto& [name, bytes] : crash)
         writeFile(f.folder / name, bytes);   // written over, not made anew
-    openAgain(f.archive);
+    for (const auto& [name, bytes] : records) {
+        writeFile(undoRecordFolder() / name, bytes);
+        fs::permissions(undoRecordFolder() / name, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    openAgain(f.archive, f);
     expectOldArchiveOnly(f.folder, f, "after the crash");
 }
 

@@ -49,8 +49,11 @@ public:
         EXPECT_EQ(::pipe(ready), 0);
         m_pid = ::fork();
         if (m_pid == 0) {
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            ::flock(fd, LOCK_EX);
+            const int fd = ::open(path.c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            ::fcntl(fd, F_OFD_SETLKW, &lock);
             char c = 1;
             (void)!::write(ready[1], &c, 1);
             ::pause();
@@ -121,6 +124,37 @@ TEST(ArchiveLockTest, FollowsAnArchiveReplacedWhileWaiting)
     EXPECT_EQ(third.acquire(archive.string(), false), engine::ZR_BUSY) << "the lock is on the file now at the name";
 }
 
+// Where the undo record of a change to `archive` is kept: the user's state folder, under
+// the archive's device and inode.
+fs::path recordOf(const fs::path& archive)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(archive.c_str(), &st), 0);
+    return fs::path(std::getenv("XDG_STATE_HOME")) / "quorvane" / "undo" /
+           (std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino));
+}
+
+// Records set aside in the state folder.
+std::vector<std::string> setAsideRecords()
+{
+    std::vector<std::string> names;
+    const fs::path folder = fs::path(std::getenv("XDG_STATE_HOME")) / "quorvane" / "undo";
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(folder, ec)) {
+        if (item.path().filename().string().find(".set-aside-") != std::string::npos)
+            names.push_back(item.path().filename().string());
+    }
+    return names;
+}
+
+// The next command that changes the archive (it only sets the archive's date).
+int nextWrite(const fs::path& archive)
+{
+    engine::TZipEngine next;
+    next.ZipFileName = archive.string();
+    return next.UpdateZipDate();
+}
+
 // An undo record and the archive as a crash left them, after `write` changed the archive.
 struct CrashedChange {
     TempDir tmp;
@@ -137,7 +171,7 @@ struct CrashedChange {
         write(archive);
         // No commit and no rollback: the run stopped here.
     }
-    fs::path record() const { return tmp / ".a.zip.qz-undo"; }
+    fs::path record() const { return recordOf(archive); }
 };
 
 void scribble(const fs::path& archive)
@@ -148,26 +182,38 @@ void scribble(const fs::path& archive)
     ::close(fd);
 }
 
-TEST(UndoRecordTest, TheNextCommandPutsTheOldArchiveBack)
+// Readers read the archive as it was and change nothing; the next writer puts it back.
+TEST(UndoRecordTest, ReadersReadTheOldArchiveAndTheNextWriterPutsItBack)
 {
     CrashedChange c(scribble);
     ASSERT_TRUE(fs::exists(c.record()));
-    engine::TZipEngine next;
-    next.ZipFileName = c.archive.string();
-    EXPECT_EQ(next.GetEntryCount(), 2);
-    EXPECT_EQ(readFile(c.archive), c.before);
+    const std::string cut = readFile(c.archive);
+    engine::TZipEngine reader;
+    reader.ZipFileName = c.archive.string();
+    EXPECT_EQ(reader.GetEntryCount(), 2);
+    EXPECT_EQ(reader.List(), 0);
+    EXPECT_EQ(entryNames(c.archive), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(readFile(c.archive), cut) << "a reader changes no file";
+    EXPECT_TRUE(fs::exists(c.record()));
+
+    EXPECT_EQ(nextWrite(c.archive), 0);
+    const std::string restored = readFile(c.archive);
+    EXPECT_EQ(restored.size(), c.before.size());
+    EXPECT_EQ(restored.substr(4, restored.size() - 104), c.before.substr(4, c.before.size() - 104));
+    EXPECT_EQ(restored.substr(0, 4), c.before.substr(0, 4));
     EXPECT_FALSE(fs::exists(c.record()));
 }
 
 // A record belongs to its file: another file at the archive's name (another program's
-// new archive, a copy) is never written with it; the record is only removed.
-TEST(UndoRecordTest, ARecordOfAnotherFileOrCutShortIsOnlyRemoved)
+// new archive, a copy) is never written with it; the record is set aside.
+TEST(UndoRecordTest, ARecordOfAnotherFileIsSetAsideAndOneCutShortRemoved)
 {
     {
         CrashedChange c(scribble);
         const std::string copied = readFile(c.archive);
         // The old file stays alive until the copy exists, so that the copy cannot be
         // given the old file's inode number again.
+        const fs::path record = c.record();
         const fs::path old = c.archive.string() + ".old";
         fs::rename(c.archive, old);
         writeFile(c.archive, copied);   // the same bytes in a new file
@@ -176,8 +222,10 @@ TEST(UndoRecordTest, ARecordOfAnotherFileOrCutShortIsOnlyRemoved)
         next.ZipFileName = c.archive.string();
         next.List();
         EXPECT_EQ(readFile(c.archive), copied);
-        EXPECT_FALSE(fs::exists(c.record()));
+        EXPECT_TRUE(fs::exists(record)) << "kept under the old file's name";
+        EXPECT_TRUE(setAsideRecords().empty());
     }
+    fs::remove_all(undoRecordFolder());   // the orphan of the case above
     {
         CrashedChange c([](const fs::path& archive) {
             // Another program rewrote the same file from its start.
@@ -186,19 +234,29 @@ TEST(UndoRecordTest, ARecordOfAnotherFileOrCutShortIsOnlyRemoved)
             ::close(fd);
         });
         const std::string theirs = readFile(c.archive);
+        std::vector<std::string> notes;
         engine::TZipEngine next;
         next.ZipFileName = c.archive.string();
+        next.OnSafetyNote = [&](const std::string& note) { notes.push_back(note); };
         next.List();
-        EXPECT_EQ(readFile(c.archive), theirs);
+        EXPECT_EQ(readFile(c.archive), theirs) << "a reader changes nothing";
+        next.UpdateZipDate();
+        EXPECT_EQ(readFile(c.archive), theirs) << "nor does the next writer";
         EXPECT_FALSE(fs::exists(c.record()));
+        EXPECT_EQ(setAsideRecords().size(), 1u);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find("set aside"), std::string::npos) << notes[0];
     }
     {
         CrashedChange c([](const fs::path&) {});
         const std::string record = readFile(c.record());
         writeFile(c.record(), record.substr(0, record.size() - 3));   // a crash while it was written
+        fs::permissions(c.record(), fs::perms::owner_read | fs::perms::owner_write);
         engine::TZipEngine next;
         next.ZipFileName = c.archive.string();
         EXPECT_EQ(next.List(), 0);
+        EXPECT_TRUE(fs::exists(c.record()));
+        EXPECT_EQ(nextWrite(c.archive), 0);
         EXPECT_EQ(readFile(c.archive), c.before);
         EXPECT_FALSE(fs::exists(c.record()));
     }
@@ -226,6 +284,7 @@ TEST(LeftoversTest, TemporariesOfDeadRunsGoAndThoseOfLiveOnesStay)
     TempArchive live;
     ASSERT_EQ(live.prepare(archive.string(), ""), 0);
     fs::create_directories(tmp / ".a.zip.qz-split-Xy12Z9");
+    fs::permissions(tmp / ".a.zip.qz-split-Xy12Z9", fs::perms::owner_all);
     writeFile(tmp / ".a.zip.qz-split-Xy12Z9" / "a.z01", "a crashed split write");
 
     writeFile(tmp / "three.txt", "three");
@@ -245,6 +304,7 @@ TEST(SplitStagingTest, ACommittedSetIsMovedIntoPlaceByTheNextCommand)
     // The set a run wrote and committed before it stopped: its volumes still in the folder.
     const fs::path staging = tmp / ".a.zip.qz-split-commit";
     fs::create_directories(staging);
+    fs::permissions(staging, fs::perms::owner_all);
     WriteRecorder rec;
     rec.engine.MultidiskMode = true;
     rec.engine.VolumeSize = 100000;
@@ -252,9 +312,14 @@ TEST(SplitStagingTest, ACommittedSetIsMovedIntoPlaceByTheNextCommand)
     ASSERT_GT(namesIn(staging).size(), 1u);
     fs::rename(staging / "a.z01", tmp / "a.z01");   // one volume had moved already
 
+    // A reader changes nothing; the next writer finishes the set.
+    engine::TZipEngine reader;
+    reader.ZipFileName = (tmp / "a.zip").string();
+    reader.List();
+    EXPECT_TRUE(fs::exists(staging));
     engine::TZipEngine next;
     next.ZipFileName = (tmp / "a.zip").string();
-    EXPECT_EQ(next.List(), 0);
+    EXPECT_EQ(next.UpdateZipDate(), 0);
     EXPECT_FALSE(fs::exists(staging));
     EXPECT_EQ(readBack(tmp / "a.zip").at("data.bin").content, readFile(tmp / "data.bin"));
 }

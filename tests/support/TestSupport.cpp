@@ -10,6 +10,35 @@
 
 namespace quorvane::test {
 
+namespace {
+
+// Each test process keeps the program's state (the undo records of changes made in
+// place) in a folder of its own, so that no test sees another's, nor the user's.
+struct PrivateStateFolder {
+    std::string path;
+    PrivateStateFolder()
+    {
+        std::string templ = (fs::temp_directory_path() / "quorvane-state-XXXXXX").string();
+        if (mkdtemp(templ.data())) {
+            path = templ;
+            setenv("XDG_STATE_HOME", path.c_str(), 1);
+        }
+    }
+    ~PrivateStateFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            fs::remove_all(path, ec);
+    }
+} g_stateFolder;
+
+} // namespace
+
+fs::path undoRecordFolder()
+{
+    return fs::path(g_stateFolder.path) / "quorvane" / "undo";
+}
+
 TempDir::TempDir()
 {
     std::string templ = (fs::temp_directory_path() / "quorvane-test-XXXXXX").string();

@@ -30,6 +30,9 @@ struct CommandResult {
     std::string output;   // stdout and stderr together
 };
 
+// The folder where this test process's undo records of changes in place are kept.
+fs::path undoRecordFolder();
+
 // Runs a shell command line (through /bin/sh), capturing its output.
 CommandResult run(const std::string& commandLine);
 // Quotes a word for /bin/sh.
