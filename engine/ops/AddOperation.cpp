@@ -272,7 +272,10 @@ int AddJob::openOutput()
             return rc;
         for (const std::size_t i : m_kept)
             m_done.push_back(m_reader.entries()[i]);
-        m_writer.setBeforeSync([this] { return m_journal.seal(); });
+        m_writer.setBeforeSync([this] {
+            (void)m_journal.seal();   // without room for it, the record serves unsealed
+            return 0;
+        });
         return m_writer.openForAppend(m_archive, m_layout->writeFrom());
     }
     m_route = Route::TempFile;

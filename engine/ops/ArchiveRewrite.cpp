@@ -76,7 +76,10 @@ int rewriteDirectory(TZipEngine& engine, const ArchiveChange& change, read::Arch
     if (const int rc = journal.begin(change.path(), {{at, size - at}}); rc != ZR_OK)
         return rc;
     write::ArchiveWriter writer;
-    writer.setBeforeSync([&journal] { return journal.seal(); });
+    writer.setBeforeSync([&journal] {
+        (void)journal.seal();   // without room for it, the record serves unsealed
+        return 0;
+    });
     int rc = writer.openForAppend(change.path(), at);
     if (rc == ZR_OK)
         rc = writer.finish(reader.entries(), comment);

@@ -2,9 +2,11 @@
 // An exclusive lock on an archive for the whole length of a change, so that a second
 // writer, in this program or another run of it, is told instead of having its change
 // silently lost. It is a write lock of the open file description (F_OFD_SETLK), taken on
-// a descriptor open for writing: only someone who may change the archive can hold it, and
-// a reader can never keep the owner from writing. Readers take no lock and are never
-// blocked.
+// a descriptor open for writing, so that only someone who may change the archive can
+// hold it. A reader may still hold a read lock against it; the writer then goes on under
+// its user's own lock (a file in the private state folder, which every writer of this
+// user also holds), so that no reader can keep the owner from writing. Readers take no
+// lock and are never blocked.
 //
 // A writer that replaces the archive by a new file (a rename) leaves its lock on the old
 // file; acquire() therefore checks, once it holds the lock, that the name still leads to
@@ -30,7 +32,8 @@ public:
     void release();
 
 private:
-    int m_fd = -1;
+    int m_fd = -1;      // the archive, with its write lock (or a reader's read lock in the way)
+    int m_ownFd = -1;   // this user's own lock for it
 };
 
 } // namespace quorvane::engine::write

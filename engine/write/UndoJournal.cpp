@@ -678,19 +678,23 @@ int UndoJournal::commit()
 {
     if (m_recordFd < 0)
         return ZR_OK;
-    if (!m_sealed) {
-        if (const int rc = seal(); rc != ZR_OK)
-            return rc;
+    if (m_sealed) {
+        // Sealed and the archive synced: the change stands whatever follows, since a
+        // sealed record over exactly the new archive is only removed.
+        ByteBuffer done;
+        done.bytes(reinterpret_cast<const uint8_t*>(kDoneMagic), sizeof kDoneMagic);
+        done.bytes(m_changeId, sizeof m_changeId);
+        done.u32(compress::crc32(0, done.data().data(), done.size()));
+        if (writeAllAt(m_recordFd, done.data().data(), done.size(), m_recordSize))
+            (void)::fdatasync(m_recordFd);
+        (void)removeRecord(m_folderFd, m_recordName);
+        close();
+        return ZR_OK;
     }
-    // Sealed and the archive synced: the change stands whatever follows, since a
-    // sealed record over exactly the new archive is only removed.
-    ByteBuffer done;
-    done.bytes(reinterpret_cast<const uint8_t*>(kDoneMagic), sizeof kDoneMagic);
-    done.bytes(m_changeId, sizeof m_changeId);
-    done.u32(compress::crc32(0, done.data().data(), done.size()));
-    if (writeAllAt(m_recordFd, done.data().data(), done.size(), m_recordSize))
-        (void)::fdatasync(m_recordFd);
-    (void)removeRecord(m_folderFd, m_recordName);
+    // Not sealed (there was no room for the seal): the record's removal makes the change.
+    const int err = removeRecord(m_folderFd, m_recordName);
+    if (err != 0)
+        return resultFromErrno(err);   // the next command takes the change back
     close();
     return ZR_OK;
 }

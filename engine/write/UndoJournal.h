@@ -64,11 +64,14 @@ public:
     bool active() const { return m_recordFd >= 0; }
     // The change has written its last byte, not yet synced: the record gets what it
     // wrote (before the archive is synced, so that a stop after that sync is known for
-    // the finished change it is). Result code.
+    // the finished change it is). Result code; a record that could not be sealed (no
+    // room for it) still serves: the change then stands only once it is removed.
     int seal();
     // The caller has synced the finished archive: the record is marked done, then
-    // removed. ZR_OK once the change is sure to stand (also when the removal then fails:
-    // the next command removes a record marked done).
+    // removed. ZR_OK once the change is sure to stand (for a sealed record also when
+    // the mark or the removal fails: the next command removes a sealed record over
+    // exactly the new archive); otherwise the record stays and the next command takes
+    // the change back.
     int commit();
     // Where the kept bytes [offset, offset + length) of the archive stand in the record
     // (recordFd()); false unless one kept range holds them all.

@@ -261,23 +261,31 @@ TEST_P(ReplaceCut, LeavesTheOldArchiveByteForByte)
     const int rc = f.replace(rec);
     engine::write::clearWriteBudget();
 
-    if (cut.write + 1 == writes.size()) {
-        // The last write marks the sealed record done, after the archive was synced: the
-        // change stands, also after a crash there, and the next writer only removes the
-        // record.
+    const bool atSeal = cut.write + 2 == writes.size();
+    const bool atMark = cut.write + 1 == writes.size();
+    if (atSeal || atMark) {
+        // The record's last two writes come after the archive's: its seal (before the
+        // archive's sync) and its mark of done (after it). A full disk there does not
+        // stop the change; a crash at the seal leaves a change the next writer takes back,
+        // a crash at the mark a finished one that stands.
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(ourContents(f.archive), f.newContents);
         ASSERT_FALSE(crash.empty()) << "the cut was not reached";
+        for (const auto& [name, bytes] : crash)
+            writeFile(f.folder / name, bytes);
         for (const auto& [name, bytes] : records) {
             writeFile(undoRecordFolder() / name, bytes);
             fs::permissions(undoRecordFolder() / name, fs::perms::owner_read | fs::perms::owner_write);
         }
-        EXPECT_EQ(ourContents(f.archive), f.newContents) << "a reader reads the finished change";
         engine::TZipEngine writer;
         writer.ZipFileName = f.archive.string();
         EXPECT_EQ(writer.UpdateZipDate(), 0);
-        expectNewInEveryReader(f, "after a crash at the mark of done");
-        EXPECT_TRUE(recordsImage().empty()) << describe(recordsImage());
+        if (atSeal) {
+            expectOldArchiveOnly(f.folder, f, "after a crash at the seal");
+        } else {
+            expectNewInEveryReader(f, "after a crash at the mark of done");
+            EXPECT_TRUE(recordsImage().empty()) << describe(recordsImage());
+        }
         return;
     }
 

@@ -5,9 +5,10 @@ result judged by our reader, unzip, 7zz and Python's zipfile against the old and
 archive.
 
 A cut passes when every judge reads exactly the old content or every judge exactly the new
-one (or the archive's bytes are the old file's); otherwise `quorvane-zip list` runs once
-without faults (it may finish or undo an interrupted change) and the archive is judged
-again: "recovered" or "lost". A command that exits 0 must have made its change; one that
+one (or the archive's bytes are the old file's); otherwise the next write (`quorvane-zip
+touch`, which changes only the archive's date) runs once without faults (it finishes or
+undoes an interrupted change; readers never do) and the archive is judged again:
+"recovered" (the peers could not read it until our next write) or "lost". A command that exits 0 must have made its change; one that
 fails must say why on stderr; a failure leaves no temporary file behind, and after a crash
 (or a removal that failed) the next write on the archive removes what was left.
 
@@ -71,7 +72,7 @@ class Cut:
         self.reason = ""
         self.call = ("", "")
         self.first = self.second = None
-        self.unchanged = False   # `list` left the archive as the cut did
+        self.unchanged = False   # the next write left the archive as the cut did
 
     def failed(self):
         return self.outcome == "lost" or bool(self.problems)
@@ -176,15 +177,15 @@ class Campaign:
     # ------------------------------------------------------------ one cut
 
     def settle(self, c, p, folder, result):
-        """Judges the archive a cut left in `folder` (and once more after `list`, which may
-        finish or undo the change), and the command's exit status against it. Returns
-        whether the archive holds the new content."""
+        """Judges the archive a cut left in `folder` (and once more after the next write,
+        which finishes or undoes the change), and the command's exit status against it.
+        Returns whether the archive holds the new content."""
         archive = os.path.join(folder, R.ARCHIVE)
         c.rc, c.reason = result.rc, result.reason() or result.err.strip()[-160:]
         key, c.first = self.judges.judge(archive)
         outcome = self.classify(key, c.first, p)
         if outcome is None:
-            S.run_cli(self.args.cli, ["list", R.ARCHIVE], folder)
+            S.run_cli(self.args.cli, NEXT_WRITE, folder)
             first_key = key
             key, c.second = self.judges.judge(archive)
             c.unchanged = key == first_key
@@ -299,7 +300,7 @@ class Campaign:
             p = prepared_by_name[c.route.name]
             seen = describe(c.first, p)
             if c.second is not None:
-                seen += " | after list: " + ("unchanged" if c.unchanged else describe(c.second, p))
+                seen += " | after the next write: " + ("unchanged" if c.unchanged else describe(c.second, p))
             print("FAIL %s %s @%s %s %s: exit %s%s; %s; %s; %s" % (
                 c.route.name, c.mode, c.index, c.call[0], shorten(c.call[1], self.work), c.rc,
                 " (%s)" % c.reason if c.reason and c.rc != 0 else "", c.outcome,

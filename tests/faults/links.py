@@ -103,7 +103,8 @@ class Table:
                 problems.append("%s has group %d" % (os.path.basename(volume), st.st_gid))
         after_folder = S.tree(folder)
         if linked:
-            left = sorted(p for p in after_folder - before_folder if not p.startswith(STORE + "/") and p != STORE)
+            left = sorted(p for p in after_folder - before_folder
+                          if not p.startswith(STORE + "/") and p != STORE and p not in S.STATE_FOLDERS)
             left += [STORE + "/" + p for p in S.leftovers(before_store, S.tree(store))]
         else:
             left = S.leftovers(before_folder, after_folder)

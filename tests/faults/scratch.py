@@ -57,6 +57,8 @@ def run_cli(cli, argv, cwd, fault=None, timeout=300):
     env = dict(os.environ)
     env["LC_ALL"] = "C.UTF-8"
     env["TMPDIR"] = os.path.join(cwd, "tmp")
+    # Undo records go to the user's state folder: each scratch folder has its own.
+    env["XDG_STATE_HOME"] = os.path.join(cwd, STATE)
     for key in ("LD_PRELOAD", "QZF_MODE", "QZF_AT", "QZF_LOG"):
         env.pop(key, None)
     if fault:
@@ -87,8 +89,14 @@ def is_volume(path, archive="a.zip"):
     return path == archive or re.fullmatch(re.escape(stem) + r"\.z\d\d", path) is not None
 
 
+STATE = "state"
+STATE_FOLDERS = {STATE, os.path.join(STATE, "quorvane"), os.path.join(STATE, "quorvane", "undo")}
+
+
 def leftovers(before, after, archive="a.zip"):
-    return sorted(p for p in after - before if not is_volume(p, archive))
+    """What a run added to the folder: neither a volume of the archive nor the state
+    folders themselves (an undo record left in them counts)."""
+    return sorted(p for p in after - before if not is_volume(p, archive) and p not in STATE_FOLDERS)
 
 
 def read_calls(log):

@@ -1,0 +1,402 @@
+// What a crash leaves for the next command is used only for the unfinished change that
+// left it: the identity table (what happened to the archive after the crash, and what
+// the next reader and writer must then do), and the trust table (things planted where
+// the program keeps its own files, which must change nothing and block nothing).
+
+#include "WriteTestSupport.h"
+#include "write/ArchiveLock.h"
+#include "write/WriteBudget.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quorvane::test {
+namespace {
+
+std::map<std::string, std::string> filesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(folder, ec)) {
+        if (item.is_regular_file())
+            files[item.path().filename().string()] = readFile(item.path());
+    }
+    return files;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(folder, ec))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string recordNameOf(const fs::path& archive)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(archive.c_str(), &st), 0);
+    return std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
+}
+
+// The entries an engine operation lists (through the engine, as the window and the
+// command line read).
+std::vector<std::string> listed(const fs::path& archive, int* rc = nullptr)
+{
+    std::vector<std::string> names;
+    engine::TZipEngine reader;
+    reader.ZipFileName = archive.string();
+    reader.OnListing = [&](engine::TZipEngine&, const engine::TZipFileStats& s) { names.push_back(s.FileName); };
+    const int result = reader.List();
+    if (rc)
+        *rc = result;
+    return names;
+}
+
+struct NextWrite {
+    int rc = -1;
+    std::vector<std::string> notes;
+};
+
+// The next command that changes the archive: it only sets the archive's date.
+NextWrite nextWrite(const fs::path& archive)
+{
+    NextWrite w;
+    engine::TZipEngine writer;
+    writer.ZipFileName = archive.string();
+    writer.OnSafetyNote = [&](const std::string& note) { w.notes.push_back(note); };
+    w.rc = writer.UpdateZipDate();
+    return w;
+}
+
+// An archive of two entries, and a change in place of it (a third file added) that a
+// crash stopped at one of its writes, as the archive and the undo records were then.
+struct CrashedAdd {
+    TempDir tmp;
+    fs::path archive = tmp / "a.zip";
+    std::string before, after;   // the archive before the change and after it (uncut)
+    std::vector<std::string> oldNames{"one.txt", "two.txt"}, newNames{"one.txt", "two.txt", "three.bin"};
+
+    // `fromEnd`: the write the crash stops at, counted from the last (1 = the record's
+    // mark of done, after the archive's sync; 2 = its seal; 3 = the end record, ...).
+    explicit CrashedAdd(std::size_t fromEnd)
+    {
+        fs::remove_all(undoRecordFolder());
+        writeFile(tmp / "one.txt", "one");
+        writeFile(tmp / "two.txt", makeData(5000, 2));
+        writeFile(tmp / "three.bin", makeData(40000, 3, false));
+        {
+            WriteRecorder rec;
+            EXPECT_EQ(rec.add(archive, {tmp / "one.txt", tmp / "two.txt"}), 0);
+        }
+        before = readFile(archive);
+        // The writes of the same change, uncut, on a copy.
+        const fs::path copy = tmp / "copy.zip";
+        writeFile(copy, before);
+        engine::write::setWriteBudget(UINT64_MAX);
+        {
+            WriteRecorder rec;
+            EXPECT_EQ(rec.add(copy, {tmp / "three.bin"}), 0);
+        }
+        const std::vector<uint64_t> writes = engine::write::writeBudgetLog();
+        engine::write::clearWriteBudget();
+        after = readFile(copy);
+        fs::remove(copy);
+        EXPECT_GE(writes.size(), fromEnd);
+        uint64_t budget = 0;
+        for (std::size_t i = 0; i + fromEnd < writes.size(); ++i)
+            budget += writes[i];
+        std::string crashed;
+        std::map<std::string, std::string> records;
+        engine::write::setWriteBudget(budget, [&] {
+            crashed = readFile(archive);
+            records = filesIn(undoRecordFolder());
+        });
+        {
+            WriteRecorder rec;
+            rec.add(archive, {tmp / "three.bin"});
+        }
+        engine::write::clearWriteBudget();
+        EXPECT_FALSE(crashed.empty()) << "the cut was not reached";
+        // As the crash left them: the archive's own file written over, the records back.
+        writeFile(archive, crashed);
+        fs::remove_all(undoRecordFolder());
+        fs::create_directories(undoRecordFolder());
+        for (const auto& [name, bytes] : records) {
+            writeFile(undoRecordFolder() / name, bytes);
+            fs::permissions(undoRecordFolder() / name, fs::perms::owner_read | fs::perms::owner_write);
+        }
+        EXPECT_EQ(records.size(), 1u);
+    }
+};
+
+// ---------------------------------------------------------------- identity table
+
+struct IdentityCase {
+    const char* name;
+    std::size_t crashAt;   // write counted from the end (CrashedAdd)
+    // What happens to the archive after the crash; returns the bytes it must keep.
+    std::function<std::string(CrashedAdd&)> meanwhile;
+    bool setAside;         // the record is set aside (and told), not applied
+};
+
+std::string identityCaseName(const ::testing::TestParamInfo<IdentityCase>& info)
+{
+    return info.param.name;
+}
+
+class RecordIdentity : public ::testing::TestWithParam<IdentityCase> {};
+
+TEST_P(RecordIdentity, TheLaterStateSurvivesTheNextReaderAndWriter)
+{
+    const IdentityCase& c = GetParam();
+    CrashedAdd crash(c.crashAt);
+    const std::string keep = c.meanwhile(crash);
+    const fs::path archive = crash.tmp / (fs::exists(crash.archive) ? "a.zip" : "b.zip");
+    const std::string now = readFile(archive);
+
+    listed(archive);
+    EXPECT_EQ(readFile(archive), now) << "a reader changes nothing";
+    const NextWrite w = nextWrite(archive);
+    EXPECT_EQ(w.rc, 0);
+    EXPECT_EQ(readFile(archive), keep);
+    const auto records = namesIn(undoRecordFolder());
+    if (c.setAside) {
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_NE(records[0].find(".set-aside-"), std::string::npos) << records[0];
+        ASSERT_EQ(w.notes.size(), 1u);
+        EXPECT_NE(w.notes[0].find(records[0]), std::string::npos) << w.notes[0];
+    } else {
+        EXPECT_TRUE(records.empty()) << records[0];
+        EXPECT_TRUE(w.notes.empty());
+    }
+}
+
+const IdentityCase kIdentityCases[] = {
+    // A new archive made from the same files at the same name, and given the crashed
+    // file's inode number (forced here: the record is moved to the new file's key).
+    {"RecreatedWithTheSameInodeNumber", 4,
+     [](CrashedAdd& c) {
+         const std::string record = recordNameOf(c.archive);
+         fs::remove(c.archive);
+         WriteRecorder rec;
+         EXPECT_EQ(rec.add(c.archive, {c.tmp / "one.txt", c.tmp / "two.txt", c.tmp / "three.bin"}), 0);
+         fs::rename(undoRecordFolder() / record, undoRecordFolder() / recordNameOf(c.archive));
+         return readFile(c.archive);
+     },
+     true},
+    // The finished new archive (sealed, synced) that another program then appended to.
+    {"AppendedToByAnotherProgram", 1,
+     [](CrashedAdd& c) {
+         const CommandResult r =
+             run("python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], \"a\").writestr(\"late.txt\", \"late\")' " +
+                 shellQuote(c.archive.string()));
+         EXPECT_EQ(r.exitCode, 0) << r.output;
+         return readFile(c.archive);
+     },
+     true},
+    // An older copy put back over the half-changed file (the same inode).
+    {"OlderBackupCopiedOver", 4,
+     [](CrashedAdd& c) {
+         WriteRecorder rec;
+         EXPECT_EQ(rec.add(c.tmp / "backup.zip", {c.tmp / "two.txt"}), 0);
+         const std::string backup = readFile(c.tmp / "backup.zip");
+         writeFile(c.archive, backup);
+         return backup;
+     },
+     true},
+    // Moved within its file system: the record follows it.
+    {"MovedToAnotherName", 4,
+     [](CrashedAdd& c) {
+         fs::rename(c.archive, c.tmp / "b.zip");
+         EXPECT_EQ(listed(c.tmp / "b.zip"), c.oldNames) << "read as it was";
+         return c.before;
+     },
+     false},
+    // Nothing happened: a change cut before its end is taken back...
+    {"LeftAsTheCrashLeftIt", 4, [](CrashedAdd& c) { return c.before; }, false},
+    // ...and one cut after its seal and the archive's sync stands.
+    {"FinishedButNotMarkedDone", 1,
+     [](CrashedAdd& c) {
+         EXPECT_EQ(listed(c.archive), c.newNames);
+         return c.after;
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(AfterACrash, RecordIdentity, ::testing::ValuesIn(kIdentityCases), identityCaseName);
+
+TEST(RecordIdentityTest, AReaderDuringALiveChangeReadsTheOldArchive)
+{
+    // The crash stands for a writer stopped between two writes: it holds nothing.
+    CrashedAdd crash(4);
+    int rc = -1;
+    EXPECT_EQ(listed(crash.archive, &rc), crash.oldNames);
+    EXPECT_EQ(rc, 0);
+    engine::TZipEngine tester;
+    tester.ZipFileName = crash.archive.string();
+    EXPECT_EQ(tester.Test(), 0) << "tested as it was";
+    EXPECT_EQ(tester.GetEntryCount(), 2);
+}
+
+// ---------------------------------------------------------------- trust table
+
+// An archive with a victim beside it and in a private folder, and something planted
+// where the program keeps its own files.
+struct PlantedWorld {
+    TempDir tmp;
+    fs::path archive = tmp / "a.zip";
+    fs::path privateFolder = tmp / "private";
+    fs::path victim = privateFolder / "notes.txt";
+    std::string archiveBytes;
+
+    PlantedWorld()
+    {
+        fs::remove_all(undoRecordFolder());
+        fs::create_directories(undoRecordFolder());
+        fs::permissions(undoRecordFolder().parent_path(), fs::perms::owner_all);
+        fs::permissions(undoRecordFolder(), fs::perms::owner_all);
+        writeFile(tmp / "one.txt", "one");
+        writeFile(tmp / "two.txt", makeData(3000, 2));
+        WriteRecorder rec;
+        EXPECT_EQ(rec.add(archive, {tmp / "one.txt", tmp / "two.txt"}), 0);
+        archiveBytes = readFile(archive);
+        fs::create_directories(privateFolder);
+        fs::permissions(privateFolder, fs::perms::owner_all);
+        writeFile(victim, "the user's own notes");
+    }
+    fs::path recordPath() const { return undoRecordFolder() / recordNameOf(archive); }
+};
+
+struct PlantCase {
+    const char* name;
+    std::function<void(PlantedWorld&)> plant;
+};
+
+std::string plantCaseName(const ::testing::TestParamInfo<PlantCase>& info)
+{
+    return info.param.name;
+}
+
+// A record that, applied, would put `bytes` over the whole archive: an old-style record
+// covering everything.
+std::string everythingRecord(const std::string& bytes)
+{
+    return "QZUNDO1\n" + bytes;
+}
+
+const PlantCase kPlantCases[] = {
+    {"RecordIsALinkToAPrivateFile", [](PlantedWorld& w) { fs::create_symlink(w.victim, w.recordPath()); }},
+    {"RecordIsAFifo", [](PlantedWorld& w) { ASSERT_EQ(::mkfifo(w.recordPath().c_str(), 0600), 0); }},
+    {"RecordWithAnotherMode",
+     [](PlantedWorld& w) {
+         writeFile(w.recordPath(), everythingRecord(std::string(100, 'X')));
+         fs::permissions(w.recordPath(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+     }},
+    {"SparseRecordOfFourGigabytes",
+     [](PlantedWorld& w) {
+         writeFile(w.recordPath(), "QZUNDO2\n");
+         fs::resize_file(w.recordPath(), 4ull << 30);
+         fs::permissions(w.recordPath(), fs::perms::owner_read | fs::perms::owner_write);
+     }},
+    {"OldRecordBesideTheArchive", [](PlantedWorld& w) { writeFile(w.tmp / ".a.zip.qz-undo", everythingRecord("evil")); }},
+    {"CommitFolderOfAnotherMode",
+     [](PlantedWorld& w) {
+         const fs::path commit = w.tmp / ".a.zip.qz-split-commit";
+         fs::create_directories(commit);
+         fs::permissions(commit, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+         writeFile(commit / "a.zip", "planted archive");
+         writeFile(commit / "notes.txt", "planted notes");
+     }},
+    {"CommitFolderIsALinkToAPrivateFolder",
+     [](PlantedWorld& w) { fs::create_directory_symlink(w.privateFolder, w.tmp / ".a.zip.qz-split-commit"); }},
+    {"StagingFolderIsALinkToAPrivateFolder",
+     [](PlantedWorld& w) { fs::create_directory_symlink(w.privateFolder, w.tmp / ".a.zip.qz-split-AbC123"); }},
+    {"StaleTemporaryIsAFifo", [](PlantedWorld& w) { ASSERT_EQ(::mkfifo((w.tmp / ".a.zip.qz-AbC123").c_str(), 0600), 0); }},
+    {"StaleTemporaryIsALinkToAPrivateFile",
+     [](PlantedWorld& w) { fs::create_symlink(w.victim, w.tmp / ".a.zip.qz-AbC123"); }},
+};
+
+class PlantedObject : public ::testing::TestWithParam<PlantCase> {};
+
+// Every command, reader or writer: the archive changes only by the command's own change,
+// no other file changes, and it ends in bounded time.
+TEST_P(PlantedObject, ChangesNothingAndBlocksNothing)
+{
+    PlantedWorld w;
+    GetParam().plant(w);
+    const auto started = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(listed(w.archive), (std::vector<std::string>{"one.txt", "two.txt"}));
+    engine::TZipEngine tester;
+    tester.ZipFileName = w.archive.string();
+    EXPECT_EQ(tester.Test(), 0);
+    EXPECT_EQ(readFile(w.archive), w.archiveBytes) << "readers change nothing";
+
+    const NextWrite touched = nextWrite(w.archive);
+    EXPECT_EQ(touched.rc, 0);
+    EXPECT_EQ(readFile(w.archive), w.archiveBytes) << "a date change changes no byte";
+    writeFile(w.tmp / "three.txt", "three");
+    WriteRecorder rec;
+    EXPECT_EQ(rec.add(w.archive, {w.tmp / "three.txt"}), 0);
+    EXPECT_EQ(listed(w.archive), (std::vector<std::string>{"one.txt", "two.txt", "three.txt"}));
+    engine::TZipEngine deleting;
+    deleting.ZipFileName = w.archive.string();
+    deleting.FilesToProcess = {"three.txt"};
+    EXPECT_EQ(deleting.Delete(), 0);
+    EXPECT_EQ(listed(w.archive), (std::vector<std::string>{"one.txt", "two.txt"}));
+
+    EXPECT_EQ(readFile(w.victim), "the user's own notes");
+    EXPECT_EQ(namesIn(w.privateFolder), std::vector<std::string>{"notes.txt"});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, PlantedObject, ::testing::ValuesIn(kPlantCases), plantCaseName);
+
+// Anyone who can read the archive can take a lock on a read-only descriptor: that must
+// not keep its owner from changing it.
+TEST(ArchiveLockTrustTest, AReaderHoldingTheArchiveCannotBlockAWriter)
+{
+    PlantedWorld w;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(w.archive.c_str(), O_RDONLY);
+        ::flock(fd, LOCK_EX);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    writeFile(w.tmp / "three.txt", "three");
+    {
+        // Two writers of the user still exclude each other while the reader's lock is there.
+        engine::write::ArchiveLock first;
+        ASSERT_EQ(first.acquire(w.archive.string(), false), 0);
+        engine::write::ArchiveLock second;
+        EXPECT_EQ(second.acquire(w.archive.string(), false), engine::ZR_BUSY);
+    }
+    WriteRecorder rec;
+    const int rc = rec.add(w.archive, {w.tmp / "three.txt"});
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(listed(w.archive), (std::vector<std::string>{"one.txt", "two.txt", "three.txt"}));
+}
+
+} // namespace
+} // namespace quorvane::test
