@@ -83,9 +83,9 @@ struct CrashedAdd {
     std::string before, after;   // the archive before the change and after it (uncut)
     std::vector<std::string> oldNames{"one.txt", "two.txt"}, newNames{"one.txt", "two.txt", "three.bin"};
 
-    // `fromEnd`: the write the crash stops at, counted from the last (1 = the record's
-    // mark of done, after the archive's sync; 2 = its seal; 3 = the end record, ...).
-    explicit CrashedAdd(std::size_t fromEnd)
+    // `at`: where the crash stops the change (the record's three writes come first).
+    enum Moment { HalfWayThroughTheArchive, AtTheMarkOfDone };
+    explicit CrashedAdd(Moment at)
     {
         fs::remove_all(undoRecordFolder());
         writeFile(tmp / "one.txt", "one");
@@ -108,10 +108,15 @@ struct CrashedAdd {
         engine::write::clearWriteBudget();
         after = readFile(copy);
         fs::remove(copy);
-        EXPECT_GE(writes.size(), fromEnd);
+        // The record (its head, the kept bytes, its checksum), the archive's writes, the
+        // seal and the mark of done.
+        EXPECT_GE(writes.size(), 6u);
+        const std::size_t cut = at == AtTheMarkOfDone ? writes.size() - 1 : 3;
         uint64_t budget = 0;
-        for (std::size_t i = 0; i + fromEnd < writes.size(); ++i)
+        for (std::size_t i = 0; i < cut; ++i)
             budget += writes[i];
+        if (at == HalfWayThroughTheArchive)
+            budget += writes[cut] / 2;
         std::string crashed;
         std::map<std::string, std::string> records;
         engine::write::setWriteBudget(budget, [&] {
@@ -140,7 +145,7 @@ struct CrashedAdd {
 
 struct IdentityCase {
     const char* name;
-    std::size_t crashAt;   // write counted from the end (CrashedAdd)
+    CrashedAdd::Moment crashAt;
     // What happens to the archive after the crash; returns the bytes it must keep.
     std::function<std::string(CrashedAdd&)> meanwhile;
     bool setAside;         // the record is set aside (and told), not applied
@@ -181,18 +186,37 @@ TEST_P(RecordIdentity, TheLaterStateSurvivesTheNextReaderAndWriter)
 const IdentityCase kIdentityCases[] = {
     // A new archive made from the same files at the same name, and given the crashed
     // file's inode number (forced here: the record is moved to the new file's key).
-    {"RecreatedWithTheSameInodeNumber", 4,
+    {"RecreatedWithTheSameInodeNumber", CrashedAdd::HalfWayThroughTheArchive,
      [](CrashedAdd& c) {
          const std::string record = recordNameOf(c.archive);
          fs::remove(c.archive);
+         const CommandResult r = run("cd " + shellQuote(c.tmp.path().string()) + " && zip -q a.zip one.txt two.txt three.bin");
+         EXPECT_EQ(r.exitCode, 0) << r.output;
+         // The file system often gives the number again by itself; where it did not, the
+         // record is moved to the new file's number.
+         if (recordNameOf(c.archive) != record)
+             fs::rename(undoRecordFolder() / record, undoRecordFolder() / recordNameOf(c.archive));
+         return readFile(c.archive);
+     },
+     true},
+    // The same, made by this program from the same files: the bytes the change never
+    // wrote are the same too, so only the file's identity tells it from the crashed one.
+    // (Made with the record out of the way: this program sets aside a record it finds
+    // for a new archive's file by itself.)
+    {"RecreatedFromTheSameFilesWithTheSameInodeNumber", CrashedAdd::HalfWayThroughTheArchive,
+     [](CrashedAdd& c) {
+         const std::string record = recordNameOf(c.archive);
+         fs::rename(undoRecordFolder() / record, c.tmp / "record");
+         fs::remove(c.archive);
          WriteRecorder rec;
          EXPECT_EQ(rec.add(c.archive, {c.tmp / "one.txt", c.tmp / "two.txt", c.tmp / "three.bin"}), 0);
-         fs::rename(undoRecordFolder() / record, undoRecordFolder() / recordNameOf(c.archive));
+         EXPECT_EQ(readFile(c.archive).substr(0, 700), c.before.substr(0, 700)) << "the entries before the old directory";
+         fs::rename(c.tmp / "record", undoRecordFolder() / recordNameOf(c.archive));
          return readFile(c.archive);
      },
      true},
     // The finished new archive (sealed, synced) that another program then appended to.
-    {"AppendedToByAnotherProgram", 1,
+    {"AppendedToByAnotherProgram", CrashedAdd::AtTheMarkOfDone,
      [](CrashedAdd& c) {
          const CommandResult r =
              run("python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1], \"a\").writestr(\"late.txt\", \"late\")' " +
@@ -202,7 +226,7 @@ const IdentityCase kIdentityCases[] = {
      },
      true},
     // An older copy put back over the half-changed file (the same inode).
-    {"OlderBackupCopiedOver", 4,
+    {"OlderBackupCopiedOver", CrashedAdd::HalfWayThroughTheArchive,
      [](CrashedAdd& c) {
          WriteRecorder rec;
          EXPECT_EQ(rec.add(c.tmp / "backup.zip", {c.tmp / "two.txt"}), 0);
@@ -212,7 +236,7 @@ const IdentityCase kIdentityCases[] = {
      },
      true},
     // Moved within its file system: the record follows it.
-    {"MovedToAnotherName", 4,
+    {"MovedToAnotherName", CrashedAdd::HalfWayThroughTheArchive,
      [](CrashedAdd& c) {
          fs::rename(c.archive, c.tmp / "b.zip");
          EXPECT_EQ(listed(c.tmp / "b.zip"), c.oldNames) << "read as it was";
@@ -220,9 +244,9 @@ const IdentityCase kIdentityCases[] = {
      },
      false},
     // Nothing happened: a change cut before its end is taken back...
-    {"LeftAsTheCrashLeftIt", 4, [](CrashedAdd& c) { return c.before; }, false},
+    {"LeftAsTheCrashLeftIt", CrashedAdd::HalfWayThroughTheArchive, [](CrashedAdd& c) { return c.before; }, false},
     // ...and one cut after its seal and the archive's sync stands.
-    {"FinishedButNotMarkedDone", 1,
+    {"FinishedButNotMarkedDone", CrashedAdd::AtTheMarkOfDone,
      [](CrashedAdd& c) {
          EXPECT_EQ(listed(c.archive), c.newNames);
          return c.after;
@@ -235,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(AfterACrash, RecordIdentity, ::testing::ValuesIn(kIdent
 TEST(RecordIdentityTest, AReaderDuringALiveChangeReadsTheOldArchive)
 {
     // The crash stands for a writer stopped between two writes: it holds nothing.
-    CrashedAdd crash(4);
+    CrashedAdd crash(CrashedAdd::HalfWayThroughTheArchive);
     int rc = -1;
     EXPECT_EQ(listed(crash.archive, &rc), crash.oldNames);
     EXPECT_EQ(rc, 0);
