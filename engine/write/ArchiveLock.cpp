@@ -43,27 +43,39 @@ Held lockArchive(int fd)
     return Held::Busy;
 }
 
-// This user's own lock for the archive `st`, in the private state folder: nobody else
-// can open it, so no reader can hold it. -1 (errno EWOULDBLOCK when another run of this
-// user holds it).
-int lockOwn(const struct stat& st)
+// This user's own lock for the archive `st`: a file in the private state folder, which
+// nobody else can open, so no reader can hold it. It is removed by its holder before it
+// lets go, so a taker checks that the name still leads to the file it locked.
+// The descriptor, -1 (errno EWOULDBLOCK) when another run of this user holds it, or -2
+// when there is no state folder (the archive's lock alone then).
+int lockOwn(const struct stat& st, int& folderFd, std::string& name)
 {
-    const int folder = openStateFolder("locks");
-    if (folder < 0)
-        return -2;   // no state folder: the archive's lock alone
-    const std::string name = std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
-                             std::to_string(static_cast<unsigned long long>(st.st_ino));
-    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    ::close(folder);
-    if (fd < 0)
+    folderFd = openStateFolder("locks");
+    if (folderFd < 0)
         return -2;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return err == EWOULDBLOCK ? -1 : -2;
+    name = std::to_string(static_cast<unsigned long long>(st.st_dev)) + "-" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0)
+            break;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            ::close(folderFd);
+            folderFd = -1;
+            errno = err;
+            return err == EWOULDBLOCK ? -1 : -2;
+        }
+        struct stat locked {}, named {};
+        if (::fstat(fd, &locked) == 0 && ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            locked.st_ino == named.st_ino && locked.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);   // its holder removed it meanwhile: take the new one
     }
-    return fd;
+    ::close(folderFd);
+    folderFd = -1;
+    return -2;
 }
 
 } // namespace
@@ -88,10 +100,12 @@ int ArchiveLock::acquire(const std::string& path, bool wait, int waitSeconds)
         }
         // This user's own lock first (a reader cannot hold it), then the archive's (which
         // other users' writers take too).
-        int own = lockOwn(held);
+        int ownFolder = -1;
+        std::string ownName;
+        int own = lockOwn(held, ownFolder, ownName);
         while (own == -1 && mayWait()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            own = lockOwn(held);
+            own = lockOwn(held, ownFolder, ownName);
         }
         if (own == -1) {
             ::close(fd);
@@ -102,33 +116,37 @@ int ArchiveLock::acquire(const std::string& path, bool wait, int waitSeconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             state = lockArchive(fd);
         }
+        m_fd = fd;
+        m_ownFd = own;
+        m_ownFolderFd = ownFolder;
+        m_ownName = ownName;
         if (state == Held::Busy || state == Held::Failed) {
             const int err = errno;
-            ::close(fd);
-            if (own >= 0)
-                ::close(own);
+            release();
             return state == Held::Busy ? ZR_BUSY : resultFromErrno(err);
         }
         struct stat named {};
-        if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            m_fd = fd;
-            m_ownFd = own;
+        if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             return ZR_OK;
-        }
         // The writer before us put a new file in its place: lock that one.
-        ::close(fd);
-        if (own >= 0)
-            ::close(own);
+        release();
     }
 }
 
 void ArchiveLock::release()
 {
-    for (int* fd : {&m_fd, &m_ownFd}) {
+    if (m_ownFd >= 0) {
+        // Removed while still held: a taker that opened it meanwhile sees it went.
+        ::unlinkat(m_ownFolderFd, m_ownName.c_str(), 0);
+        ::close(m_ownFd);
+        m_ownFd = -1;
+    }
+    for (int* fd : {&m_fd, &m_ownFolderFd}) {
         if (*fd >= 0)
             ::close(*fd);   // closing the descriptor releases its lock
         *fd = -1;
     }
+    m_ownName.clear();
 }
 
 } // namespace quorvane::engine::write

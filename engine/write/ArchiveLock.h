@@ -34,6 +34,8 @@ public:
 private:
     int m_fd = -1;      // the archive, with its write lock (or a reader's read lock in the way)
     int m_ownFd = -1;   // this user's own lock for it
+    int m_ownFolderFd = -1;
+    std::string m_ownName;
 };
 
 } // namespace quorvane::engine::write

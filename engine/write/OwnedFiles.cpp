@@ -115,9 +115,12 @@ std::string stateBase()
 // Opens (making it when missing) the folder `name` in `dirFd` for this user alone.
 int ownFolderAt(int dirFd, const char* name)
 {
-    if (::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
-        return -1;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        if (::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
+            return -1;
+        fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -150,14 +153,17 @@ int openStateFolder(const char* leaf)
         errno = ENOENT;
         return -1;
     }
-    // The base is the user's own (their home); it is made as mkdir -p would.
-    for (std::size_t at = 1; at <= base.size(); ++at) {
-        if (at != base.size() && base[at] != '/')
-            continue;
-        if (::mkdir(base.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST)
-            return -1;
+    // The base is the user's own (their home); when missing it is made as mkdir -p would.
+    int baseFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (baseFd < 0 && errno == ENOENT) {
+        for (std::size_t at = 1; at <= base.size(); ++at) {
+            if (at != base.size() && base[at] != '/')
+                continue;
+            if (::mkdir(base.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST)
+                return -1;
+        }
+        baseFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
-    const int baseFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (baseFd < 0)
         return -1;
     const int program = ownFolderAt(baseFd, "quorvane");

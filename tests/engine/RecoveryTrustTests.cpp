@@ -338,6 +338,27 @@ const PlantCase kPlantCases[] = {
          writeFile(commit / "a.zip", "planted archive");
          writeFile(commit / "notes.txt", "planted notes");
      }},
+    // Another user's folder with the program's own mode: as root, the suite gives it to
+    // the user nobody.
+    {"CommitFolderOfAnotherUser",
+     [](PlantedWorld& w) {
+         if (::geteuid() != 0)
+             GTEST_SKIP() << "needs root to give a folder to another user";
+         const fs::path commit = w.tmp / ".a.zip.qz-split-commit";
+         fs::create_directories(commit);
+         writeFile(commit / "a.zip", "planted archive");
+         writeFile(commit / "notes.txt", "planted notes");
+         fs::permissions(commit, fs::perms::owner_all);
+         ASSERT_EQ(::chown(commit.c_str(), 65534, 65534), 0);
+     }},
+    {"StaleTemporaryOfAnotherUser",
+     [](PlantedWorld& w) {
+         if (::geteuid() != 0)
+             GTEST_SKIP() << "needs root to give a file to another user";
+         writeFile(w.tmp / ".a.zip.qz-AbC123", "another user's file");
+         fs::permissions(w.tmp / ".a.zip.qz-AbC123", fs::perms::owner_read | fs::perms::owner_write);
+         ASSERT_EQ(::chown((w.tmp / ".a.zip.qz-AbC123").c_str(), 65534, 65534), 0);
+     }},
     {"CommitFolderIsALinkToAPrivateFolder",
      [](PlantedWorld& w) { fs::create_directory_symlink(w.privateFolder, w.tmp / ".a.zip.qz-split-commit"); }},
     {"StagingFolderIsALinkToAPrivateFolder",
@@ -420,6 +441,35 @@ TEST(ArchiveLockTrustTest, AReaderHoldingTheArchiveCannotBlockAWriter)
     ::close(ready[1]);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(listed(w.archive), (std::vector<std::string>{"one.txt", "two.txt", "three.txt"}));
+}
+
+} // namespace
+} // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+// A link another user made in a folder others can write (a sticky /tmp) is not followed
+// by a writer: the file it points to is the other user's choice.
+TEST(ArchiveLinkTrustTest, AnotherUsersLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    TempDir tmp;
+    const fs::path shared = tmp / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    writeFile(tmp / "victim.txt", "the owner's file");
+    fs::create_symlink(tmp / "victim.txt", shared / "out.zip");
+    ASSERT_EQ(::lchown((shared / "out.zip").c_str(), 65534, 65534), 0);
+    writeFile(tmp / "one.txt", "one");
+    WriteRecorder rec;
+    std::vector<std::string> notes;
+    rec.engine.OnSafetyNote = [&](const std::string& note) { notes.push_back(note); };
+    EXPECT_EQ(rec.add(shared / "out.zip", {tmp / "one.txt"}), engine::ZR_ACCESS);
+    EXPECT_EQ(readFile(tmp / "victim.txt"), "the owner's file");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("not followed"), std::string::npos) << notes[0];
 }
 
 } // namespace

@@ -90,7 +90,8 @@ def is_volume(path, archive="a.zip"):
 
 
 STATE = "state"
-STATE_FOLDERS = {STATE, os.path.join(STATE, "quorvane"), os.path.join(STATE, "quorvane", "undo")}
+STATE_FOLDERS = {STATE, os.path.join(STATE, "quorvane"), os.path.join(STATE, "quorvane", "undo"),
+                 os.path.join(STATE, "quorvane", "locks")}
 
 
 def leftovers(before, after, archive="a.zip"):
