@@ -10,6 +10,7 @@
 #include "LzmaDecoder.h"
 #include "SmallInflate.h"
 #include "StoredDecoder.h"
+#include "XzDecoder.h"
 #include "ZstdDecoder.h"
 
 #include <libdeflate.h>
@@ -28,6 +29,7 @@ enum Method : uint16_t {
     Lzma = 14,
     ZstdOld = 20,   // the number zstd had before the format registered 93
     Zstd = 93,
+    Xz = 95,
 };
 
 struct DecompressorDeleter {
@@ -46,6 +48,7 @@ bool isSupportedMethod(uint16_t method)
     case Lzma:
     case ZstdOld:
     case Zstd:
+    case Xz:
         return true;
     default:
         return false;
@@ -72,6 +75,8 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
     case ZstdOld:
     case Zstd:
         return std::make_unique<ZstdDecoder>(std::move(compressed), uncompressedSize);
+    case Xz:
+        return std::make_unique<XzDecoder>(std::move(compressed), uncompressedSize);
     default:
         return nullptr;
     }
