@@ -8,6 +8,7 @@
 #include "IsalInflateDecoder.h"
 #endif
 #include "LzmaDecoder.h"
+#include "ShrinkDecoder.h"
 #include "SmallInflate.h"
 #include "StoredDecoder.h"
 #include "XzDecoder.h"
@@ -23,6 +24,7 @@ namespace {
 
 enum Method : uint16_t {
     Stored = 0,
+    Shrink = 1,
     Deflate = 8,
     Deflate64 = 9,
     Bzip2 = 12,
@@ -42,6 +44,7 @@ bool isSupportedMethod(uint16_t method)
 {
     switch (method) {
     case Stored:
+    case Shrink:
     case Deflate:
     case Deflate64:
     case Bzip2:
@@ -60,6 +63,8 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
     switch (method) {
     case Stored:
         return std::make_unique<StoredDecoder>(std::move(compressed), uncompressedSize);
+    case Shrink:
+        return std::make_unique<ShrinkDecoder>(std::move(compressed), uncompressedSize);
     case Deflate:
 #ifdef QUORVANE_HAVE_ISAL
         if (isalLibrary())
