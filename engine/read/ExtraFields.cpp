@@ -281,14 +281,15 @@ void withForwardSlashes(ZipEntry& entry)
 {
     // Names written by Windows tools may use "\" between folders, also where the record
     // names another system as their maker; extraction takes "\" as a separator in every
-    // name, so the name is reported as it is extracted, with "/".
-    static constexpr char kSpecial[] = {'\\', '\0'};
-    if (entry.name.find_first_of(kSpecial, 0, sizeof kSpecial) == std::string::npos)
+    // name, so the name is reported as it is extracted, with "/". A name holding a NUL byte
+    // is read, as other tools read it, as the part before it (no file name can hold one).
+    // (Two searches of one byte each: memchr, faster than one search for either.)
+    const std::size_t nul = entry.name.find('\0');
+    entry.nameCutAtNul = nul != std::string::npos;
+    if (!entry.nameCutAtNul && entry.name.find('\\') == std::string::npos)
         return;
     if (entry.rawName.empty())
         entry.rawName = entry.name;
-    const std::size_t nul = entry.name.find('\0');
-    entry.nameCutAtNul = nul != std::string::npos;
     if (entry.nameCutAtNul)
         entry.name.resize(nul);
     for (char& c : entry.name)
