@@ -19,7 +19,7 @@ import time
 from pathlib import Path
 
 MiB = 1024 * 1024
-CORPORA = ["tree", "big", "tiny", "compressed"]
+CORPORA = ["tree", "big", "tiny", "compressed", "xz"]
 CORPUS_VERSION = 2   # bump when the generators change, so old corpora are not reused
 OPERATIONS = ["list", "test", "extract", "create", "delete", "replace"]
 
@@ -129,7 +129,15 @@ def build_compressed(root, scale, pool):
         i += 1
 
 
-BUILDERS = {"tree": build_tree, "big": build_big, "tiny": build_tiny, "compressed": build_compressed}
+def build_xz(root, scale, pool):
+    """A quarter of the source tree: its reference archive holds XZ entries (method 95)."""
+    build_tree(root, scale / 4, pool)
+
+
+BUILDERS = {"tree": build_tree, "big": build_big, "tiny": build_tiny, "compressed": build_compressed,
+            "xz": build_xz}
+# Corpora whose reference archive is made by another tool than zip -r -6.
+REFERENCE_COMMANDS = {"xz": lambda ref: ["7zz", "a", "-bd", "-tzip", "-mm=xz", str(ref), "."]}
 
 
 def prepare_corpus(work, name, scale):
@@ -145,7 +153,8 @@ def prepare_corpus(work, name, scale):
         BUILDERS[name](src, scale, shared_pool())
         for p in src.rglob("*"):   # fixed times: archives come out the same every run
             os.utime(p, (1_600_000_000, 1_600_000_000))
-        run_checked(["zip", "-q", "-r", "-6", str(ref), "."], cwd=src)
+        make_reference = REFERENCE_COMMANDS.get(name, lambda ref: ["zip", "-q", "-r", "-6", str(ref), "."])
+        run_checked(make_reference(ref), cwd=src)
         done.write_text("ok\n")
     return base, src, ref
 
@@ -375,7 +384,7 @@ def main():
     for corpus in args.corpora:
         base, src, ref = prepare_corpus(work, corpus, args.scale)
         bases[corpus] = base
-        sizes[(corpus, "zip -6 ref")] = ref.stat().st_size
+        sizes[(corpus, "7zz xz ref" if corpus == "xz" else "zip -6 ref")] = ref.stat().st_size
         for case in make_cases(args, ours, work, corpus, base, src, ref):
             case.base = base
             if baseline:

@@ -82,6 +82,12 @@ int finish(int result, const std::string& verb)
     return 1;
 }
 
+void reportWarnings(const engine::TZipEngine& engine)
+{
+    for (const std::string& warning : engine.Warnings())
+        std::fprintf(stderr, "quorvane-zip: warning: %s\n", printableName(warning).c_str());
+}
+
 int usageError(const std::string& message)
 {
     std::fprintf(stderr, "quorvane-zip: %s (see quorvane-zip --help)\n", message.c_str());

@@ -56,6 +56,8 @@ void reportSkippedEntries(engine::TZipEngine& engine);
 // as "\u0080", "\u202E", "\u2028" (PrintableText.h). A name can then neither forge a
 // line of output, nor reach the terminal as a command, nor read in another order.
 std::string printableName(const std::string& name);
+// Prints the inconsistencies the engine read through ("quorvane-zip: warning: ...").
+void reportWarnings(const engine::TZipEngine& engine);
 // A comment as printed: its lines (ended by LF or CR LF) stay lines, and each is written
 // like a name, so that no escape sequence in it reaches the terminal.
 std::string printableComment(const std::string& comment);

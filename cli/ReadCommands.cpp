@@ -78,6 +78,7 @@ int listCommand(const Args& args)
     std::fflush(stdout);
     if (rc == 0 && parsed.has("-v"))
         reportNameEncoding(engine);
+    reportWarnings(engine);
     return finish(rc, "reading");
 }
 
@@ -89,7 +90,9 @@ int testCommand(const Args& args)
     if (!setupArchive(engine, parsed, 1, 1, exitCode))
         return exitCode;
     reportSkippedEntries(engine);
-    return finish(engine.Test(), "testing");
+    const int rc = engine.Test();
+    reportWarnings(engine);
+    return finish(rc, "testing");
 }
 
 namespace {
@@ -116,7 +119,9 @@ int extractArchive(const ParsedArgs& parsed, const std::optional<std::string>& p
     engine.UsePaths = !parsed.has("--flat");
     engine.FilesToProcess = names;
     const int mode = parsed.has("--freshen") ? 1 : parsed.has("--update") ? 2 : 0;
-    return finish(engine.Extract(mode), "extracting");
+    const int rc = engine.Extract(mode);
+    reportWarnings(engine);
+    return finish(rc, "extracting");
 }
 
 // --here and --new-folder: every word is an archive, extracted beside itself.

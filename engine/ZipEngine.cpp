@@ -18,6 +18,7 @@ public:
     {
         m_engine.Abort = false;
         m_engine.setSystemError(0);
+        m_engine.clearWarnings();
     }
     ~OperationScope()
     {

@@ -117,6 +117,20 @@ public:
     // ASCII or UTF-8.
     const std::string& GuessedNameEncoding() const { return m_guessedNameEncoding; }
     void setGuessedNameEncoding(const std::string& encoding) { m_guessedNameEncoding = encoding; }
+    // What the last operation read through: inconsistencies between the archive's records
+    // that did not keep its data from being read whole (an end record counting more entries
+    // than the directory holds, a directory record whose method or sizes disagree with the
+    // local header while the header and the CRC agree). Each is said once, in words; they
+    // are no failure (Fix writes such an archive clean).
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
+    void addWarning(const std::string& text)
+    {
+        for (const std::string& w : m_warnings)
+            if (w == text)
+                return;
+        m_warnings.push_back(text);
+    }
+    void clearWarnings() { m_warnings.clear(); }
     void setFixSummary(TFixSummary summary) { m_fixSummary = summary; }
 
     // ---- For the engine's own operation modules ----
@@ -142,6 +156,7 @@ private:
     int m_lastErrno = 0;
     TFixSummary m_fixSummary;
     std::string m_guessedNameEncoding;
+    std::vector<std::string> m_warnings;
     unsigned m_pumpTick = 0;
     int64_t m_lastPumpMs = 0;
 };

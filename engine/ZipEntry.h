@@ -37,6 +37,9 @@ struct ZipEntry {
     // The name is stored in a code page (no UTF-8 flag, no Unicode path field, and not
     // the UTF-8 of a Unix tool): `name` is rawName read in the archive's name encoding.
     bool codePageName = false;
+    // The stored name holds a NUL byte: `name` is what comes before it (as other tools
+    // read it; no file name can hold the byte), rawName the whole.
+    bool nameCutAtNul = false;
 
     // The name's bytes as stored. The reader keeps a second copy in rawName only when
     // they differ from the name: most names are ASCII or UTF-8 and need none.

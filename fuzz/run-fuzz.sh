@@ -3,7 +3,7 @@
 # seeds each target's corpus (archives made by the peer tools as in the interop tests,
 # the encrypted entries' raw data, small deflate streams, small profile files) and runs the targets one after
 # another, each for SECONDS. A campaign: nice -n 15 fuzz/run-fuzz.sh 3600
-# Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]   targets: read fix decrypt inflate profile
+# Usage: fuzz/run-fuzz.sh [SECONDS] [TARGET...]   targets: read fix decrypt inflate legacy profile
 # (default: all, 60 s each). With QUORVANE_FUZZ_RUNS=N in the environment a target also
 # stops after N executions (nice -n 15 env QUORVANE_FUZZ_RUNS=1000000 fuzz/run-fuzz.sh
 # 36000 fix). QUORVANE_FUZZ_FLAGS adds libFuzzer flags: inputs grow towards the 16 KiB
@@ -13,7 +13,7 @@
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-read fix decrypt inflate profile}
+targets=${*:-read fix decrypt inflate legacy profile}
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORVANE_FUZZ_BUILD:-$src/build-fuzz}
 
@@ -114,6 +114,27 @@ for n, text in enumerate(texts):
         c = zlib.compressobj(6, zlib.DEFLATED, -15, 8, strategy)
         stream = c.compress(text) + c.flush()
         open(os.path.join(sys.argv[1], 'stream%d-%d' % (n, strategy)), 'wb').write(struct.pack('<H', len(text)) + stream)
+PY
+        ;;
+      legacy)
+        # Shrink streams of literal codes (9 bits each) and a widening, after the method's
+        # selector and the two bytes of the size.
+        mkdir -p "$corpus/legacy"
+        python3 - "$corpus/legacy" <<'PY'
+import os, struct, sys
+def codes(values, bits=9):
+    acc = n = 0; out = bytearray()
+    for v, b in values:
+        acc |= v << n; n += b
+        while n >= 8:
+            out.append(acc & 0xff); acc >>= 8; n -= 8
+    if n: out.append(acc & 0xff)
+    return bytes(out)
+for name, text in (('hello', b'hello hello hello\n'), ('runs', b'abababababab')):
+    plain = codes([(c, 9) for c in text])
+    open(os.path.join(sys.argv[1], 'shrink-' + name), 'wb').write(bytes([0]) + struct.pack('<H', len(text)) + plain)
+    wide = codes([(text[0], 9), (256, 9), (1, 9)] + [(c, 10) for c in text[1:]])
+    open(os.path.join(sys.argv[1], 'shrink-wide-' + name), 'wb').write(bytes([0]) + struct.pack('<H', len(text)) + wide)
 PY
         ;;
       profile)

@@ -1,5 +1,5 @@
 #pragma once
-// The libraries of the rarer methods (bzip2, LZMA, zstd) and ISA-L's inflater, loaded when
+// The libraries of the rarer methods (bzip2, LZMA and XZ, zstd) and ISA-L's inflater, loaded when
 // an entry first needs them (see LazyLibrary.h). Each getter returns null when its library
 // cannot be loaded: the method then counts as one the engine cannot read, and large
 // deflate entries go to zlib.
@@ -22,7 +22,8 @@ struct Bzip2Library {
 };
 const Bzip2Library* bzip2Library();
 
-#define QUORVANE_LZMA_FUNCTIONS(X) X(lzma_properties_decode) X(lzma_raw_decoder) X(lzma_code) X(lzma_end)
+#define QUORVANE_LZMA_FUNCTIONS(X)                                                                                     \
+    X(lzma_properties_decode) X(lzma_raw_decoder) X(lzma_stream_decoder) X(lzma_code) X(lzma_end)
 struct LzmaLibrary {
     QUORVANE_LZMA_FUNCTIONS(QUORVANE_LAZY_MEMBER)
 };

@@ -8,8 +8,10 @@
 #include "IsalInflateDecoder.h"
 #endif
 #include "LzmaDecoder.h"
+#include "ShrinkDecoder.h"
 #include "SmallInflate.h"
 #include "StoredDecoder.h"
+#include "XzDecoder.h"
 #include "ZstdDecoder.h"
 
 #include <libdeflate.h>
@@ -22,12 +24,14 @@ namespace {
 
 enum Method : uint16_t {
     Stored = 0,
+    Shrink = 1,
     Deflate = 8,
     Deflate64 = 9,
     Bzip2 = 12,
     Lzma = 14,
     ZstdOld = 20,   // the number zstd had before the format registered 93
     Zstd = 93,
+    Xz = 95,
 };
 
 struct DecompressorDeleter {
@@ -40,12 +44,14 @@ bool isSupportedMethod(uint16_t method)
 {
     switch (method) {
     case Stored:
+    case Shrink:
     case Deflate:
     case Deflate64:
     case Bzip2:
     case Lzma:
     case ZstdOld:
     case Zstd:
+    case Xz:
         return true;
     default:
         return false;
@@ -57,6 +63,8 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
     switch (method) {
     case Stored:
         return std::make_unique<StoredDecoder>(std::move(compressed), uncompressedSize);
+    case Shrink:
+        return std::make_unique<ShrinkDecoder>(std::move(compressed), uncompressedSize);
     case Deflate:
 #ifdef QUORVANE_HAVE_ISAL
         if (isalLibrary())
@@ -72,6 +80,8 @@ ByteSourcePtr makeDecoder(uint16_t method, ByteSourcePtr compressed, uint64_t un
     case ZstdOld:
     case Zstd:
         return std::make_unique<ZstdDecoder>(std::move(compressed), uncompressedSize);
+    case Xz:
+        return std::make_unique<XzDecoder>(std::move(compressed), uncompressedSize);
     default:
         return nullptr;
     }

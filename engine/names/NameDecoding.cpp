@@ -1,6 +1,7 @@
 #include "NameDecoding.h"
 
 #include "LazyLibrary.h"
+#include "NameScore.h"
 
 #include <uchardet.h>
 
@@ -21,7 +22,8 @@ struct Alias {
 };
 constexpr Alias kAliases[] = {
     {"IBM437", "CP437"},          {"IBM850", "CP850"},          {"IBM852", "CP852"},
-    {"IBM866", "CP866"},          {"CP1250", "Windows-1250"},   {"CP1251", "Windows-1251"},
+    {"IBM866", "CP866"},          {"IBM737", "CP737"},          {"CP1253", "Windows-1253"},
+    {"CP1250", "Windows-1250"},   {"CP1251", "Windows-1251"},
     {"CP1252", "Windows-1252"},   {"LATIN1", "ISO-8859-1"},     {"LATIN2", "ISO-8859-2"},
     {"SHIFT_JIS", "Shift-JIS"},   {"SJIS", "Shift-JIS"},        {"WINDOWS-31J", "Shift-JIS"},
     {"GBK", "GB18030"},           {"GB2312", "GB18030"},        {"CP936", "GB18030"},
@@ -82,9 +84,17 @@ std::string uchardetGuess(const std::string& sample)
 
 // Enough of an archive's names to guess from; more only costs time.
 constexpr std::size_t kSampleLimit = 64 * 1024;
-// Fewer bytes over 0x7F than this are too few for any guess (one accented letter reads
-// as some letter in every code page).
-constexpr std::size_t kFewestHighBytes = 4;
+
+// The candidates, most likely first. Names without the UTF-8 mark are by the format's
+// convention in the OEM code page of the computer that made them: DOS's pages for
+// alphabetic scripts, the double-byte pages for East Asian ones. Some tools wrote the
+// ANSI page instead, so it is taken when it reads clearly better.
+constexpr const char* kOemPages[] = {"CP437", "CP850", "CP852", "CP866", "CP737",
+                                     "Shift-JIS", "GB18030", "EUC-KR", "Big5"};
+constexpr const char* kAnsiPages[] = {"Windows-1252", "Windows-1250", "Windows-1251", "Windows-1253",
+                                      "ISO-8859-1", "ISO-8859-2", "ISO-8859-5"};
+// How much less odd an ANSI page must read than the best OEM page.
+constexpr std::size_t kClearlyBetter = 2;
 
 } // namespace
 
@@ -97,9 +107,11 @@ const std::vector<CodePage>& commonCodePages()
         {"CP850", "CP850"},
         {"CP852", "CP852"},
         {"CP866", "CP866"},
+        {"CP737", "CP737"},
         {"Windows-1250", "CP1250"},
         {"Windows-1251", "CP1251"},
         {"Windows-1252", "CP1252"},
+        {"Windows-1253", "CP1253"},
         {"ISO-8859-1", "ISO-8859-1"},
         {"ISO-8859-2", "ISO-8859-2"},
         {"ISO-8859-5", "ISO-8859-5"},
@@ -198,17 +210,52 @@ void EncodingGuess::add(std::string_view rawName)
 
 std::string EncodingGuess::result() const
 {
-    if (m_highBytes < kFewestHighBytes)
+    if (m_highBytes == 0)
         return kFallbackEncoding;
-    const CodePage* page = offered(uchardetGuess(m_sample));
-    if (!page)
-        return kFallbackEncoding;
-    bool escaped = false;
-    NameDecoder guessed(page->name);
-    const std::string text = guessed.decode(m_sample, &escaped);
-    if (escaped || text == NameDecoder(kFallbackEncoding).decode(m_sample))
-        return kFallbackEncoding;
-    return page->name;
+    struct Reading {
+        const char* page = nullptr;
+        std::size_t oddness = 0;
+    };
+    // The least odd reading of each group (the first on a tie), and the tied ones.
+    const auto best = [&](const auto& pages, std::vector<const char*>& tied) {
+        Reading found;
+        for (const char* name : pages) {
+            const CodePage* page = offered(name);
+            bool escaped = false;
+            const std::string text = NameDecoder(name).decode(m_sample, &escaped);
+            if (escaped)
+                continue;   // bytes the page does not define: not this page
+            const std::size_t oddness = oddnessOf(m_sample, text, page->charset);
+            if (found.page && oddness == found.oddness)
+                tied.push_back(name);
+            if (!found.page || oddness < found.oddness) {
+                found = {name, oddness};
+                tied.assign(1, name);
+            }
+        }
+        return found;
+    };
+    std::vector<const char*> tied;
+    Reading guess = best(kOemPages, tied);   // CP437 reads every byte: never empty
+    std::vector<const char*> ansiTied;
+    const Reading ansi = best(kAnsiPages, ansiTied);
+    if (ansi.page && ansi.oddness + kClearlyBetter <= guess.oddness) {
+        guess = ansi;
+        tied = std::move(ansiTied);
+    }
+    // Double-byte pages that read equally well (Chinese bytes read as Korean, say):
+    // uchardet, which knows their frequent characters, may tell them apart. Among 8-bit
+    // pages it knows little of the OEM ones: the order above decides.
+    const auto doubleByte = [](const char* name) {
+        const std::string_view page = name;
+        return page == "Shift-JIS" || page == "GB18030" || page == "EUC-KR" || page == "Big5";
+    };
+    if (tied.size() > 1 && doubleByte(guess.page))
+        if (const CodePage* page = offered(uchardetGuess(m_sample)))
+            for (const char* name : tied)
+                if (page == offered(name) && doubleByte(name))
+                    return name;
+    return guess.page;
 }
 
 } // namespace quorvane::engine::names

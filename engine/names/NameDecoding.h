@@ -1,9 +1,10 @@
 #pragma once
 // Names stored in a code page instead of UTF-8 (no UTF-8 flag, and not the UTF-8 a Unix
 // tool stores without it): which code page an archive's names are likely in, and their
-// conversion to UTF-8. The conversion is the C library's iconv; the guess is uchardet's,
-// loaded the first time an archive needs it (LazyLibrary.h), over all the code-page names
-// of the archive at once, since one name is too short to go by.
+// conversion to UTF-8. The conversion is the C library's iconv. The guess reads all the
+// code-page names of the archive in each candidate page and takes the one in which they read
+// most like names (NameScore.h), OEM pages first as the format's convention has it; uchardet,
+// loaded the first time it is needed (LazyLibrary.h), only settles a tie.
 //
 // A byte sequence the code page does not define is written "#" and two upper-case
 // hexadecimal digits ("#81"), never dropped: the name stays unique and the byte visible.
@@ -52,9 +53,10 @@ private:
 };
 
 // Guesses the code page of an archive's code-page names from their bytes, added one name
-// at a time. In doubt it says CP437: with no name, too few non-ASCII bytes to go by, when
-// uchardet is missing or names no code page of commonCodePages(), when the names are not
-// valid in the guessed code page, or when they read the same in CP437.
+// at a time. In doubt it says CP437: with no byte over 0x7F, or when no page reads better.
+// An OEM page (CP437, CP850, CP852, CP866, CP737, Shift-JIS, GB18030, EUC-KR, Big5) is taken
+// when it reads best; an ANSI page (Windows-125x, ISO-8859-x) only when it reads clearly
+// better than all of them. The guess never reads worse than CP437 by that measure.
 class EncodingGuess {
 public:
     void add(std::string_view rawName);

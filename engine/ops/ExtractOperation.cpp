@@ -6,6 +6,7 @@
 // entry of some megabytes is written by a worker to an unnamed file and linked into
 // place once complete.
 #include "DecodeAhead.h"
+#include "EntryCheck.h"
 #include "FileDescriptor.h"
 #include "FolderChain.h"
 #include "FolderPreparer.h"
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -161,6 +163,20 @@ private:
     static constexpr std::size_t kNotAhead = SIZE_MAX;
     bool decodeWhole(const ZipEntry& entry, std::size_t position, std::vector<uint8_t>& content, TZipSkipReason& why,
                      int& fatal);
+    // An entry whose data fails its CRC: what was decoded is kept as NAME.damaged beside
+    // where it would have gone (never over the file of its name, which may be a good
+    // one), and a warning says so; the entry is still reported skipped. keptAsDamaged
+    // moves a temporary file holding the whole content there; keepDamaged writes one.
+    static std::string damagedName(const std::string& leaf);
+    // The whole decoded content of an entry that failed its CRC (decoded again when the
+    // decoders ahead did not keep it); false when there is none.
+    bool damagedContent(const ZipEntry& entry, std::vector<uint8_t>& content);
+    bool keptAsDamaged(const ZipEntry& entry, int folder, const std::string& temp, const std::string& leaf);
+    void keepDamaged(const ZipEntry& entry, int folder, const std::string& leaf,
+                     const std::function<bool(int, int&)>& write);
+    // An entry of the archive whose directory record disagrees with its local header,
+    // decoded as the header describes it when the data checks out so (a warning says so).
+    bool readByLocalHeader(const ZipEntry& entry, std::vector<uint8_t>& content, TZipSkipReason& why);
     // Finds the password for `entry` (PasswordKeeper::settle). False when it is skipped
     // (why: zsrBadPassword) or the operation aborted (fatal).
     bool settlePassword(const ZipEntry& entry, TZipSkipReason& why, int& fatal);
@@ -263,8 +279,12 @@ int Extractor::writeContent(const ZipEntry& entry, std::size_t position, int fd,
     };
     if (entry.uncompressedSize <= kWholeEntryLimit) {
         std::vector<uint8_t> content;
-        if (!decodeWhole(entry, position, content, why, fatal))
+        if (!decodeWhole(entry, position, content, why, fatal)) {
+            // Written all the same: the caller keeps it as NAME.damaged.
+            if (!fatal && why == zsrBadCrc && damagedContent(entry, content))
+                writeAll(fd, content.data(), content.size(), err);
             return -1;
+        }
         if (!writeAll(fd, content.data(), content.size(), err))
             return failWrite(err);
         status.PercentDone = 100;
@@ -347,6 +367,8 @@ bool Extractor::decodeWhole(const ZipEntry& entry, std::size_t position, std::ve
         if (!good && (fatal = m_reader.operationStopper()) != 0)
             return false;
     }
+    if (!good && !PasswordKeeper::needsPassword(entry, why))
+        good = readByLocalHeader(entry, content, why);
     if (good || !PasswordKeeper::needsPassword(entry, why))
         return good;
     if (!settlePassword(entry, why, fatal))
@@ -355,6 +377,18 @@ bool Extractor::decodeWhole(const ZipEntry& entry, std::size_t position, std::ve
     if (!good)
         fatal = m_reader.operationStopper();
     return good;
+}
+
+bool Extractor::readByLocalHeader(const ZipEntry& entry, std::vector<uint8_t>& content, TZipSkipReason& why)
+{
+    const auto& entries = m_reader.entries();
+    if (&entry < entries.data() || &entry >= entries.data() + entries.size())
+        return false;
+    CheckOutcome outcome;
+    outcome.reason = why;
+    const auto local = readableByLocalHeader(m_engine, m_reader, static_cast<std::size_t>(&entry - entries.data()),
+                                             m_passwords.current(), outcome);
+    return local && m_reader.readWhole(*local, m_passwords.current(), content, why);
 }
 
 int Extractor::extractOne(std::size_t index, std::size_t position)
@@ -486,6 +520,8 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     }
     if (!good) {
         out.reset();
+        if (!fatal && why == zsrBadCrc && keptAsDamaged(entry, folder, temp, leaf))
+            return skip(entry.name, why);
         ::unlinkat(folder, temp.c_str(), 0);
         if (fatal)
             return fatal;
@@ -494,14 +530,62 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     return ZR_OK;
 }
 
+std::string Extractor::damagedName(const std::string& leaf) { return leaf + ".damaged"; }
+
+bool Extractor::damagedContent(const ZipEntry& entry, std::vector<uint8_t>& content)
+{
+    // Decoded ahead, the content may not have been kept: decoded again here.
+    TZipSkipReason why = zsrBadCrc;
+    if (content.size() != entry.uncompressedSize)
+        m_reader.readWhole(entry, m_passwords.current(), content, why);
+    return content.size() == entry.uncompressedSize;
+}
+
+bool Extractor::keptAsDamaged(const ZipEntry& entry, int folder, const std::string& temp, const std::string& leaf)
+{
+    // The whole content was written (the CRC is checked at its end): it is kept beside the
+    // name, never over a file of that name.
+    const std::string kept = damagedName(leaf);
+    struct stat written {};
+    if (::fstatat(folder, temp.c_str(), &written, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(written.st_mode) ||
+        static_cast<uint64_t>(written.st_size) != entry.uncompressedSize ||
+        ::fchmodat(folder, temp.c_str(), fileMode(entry), 0) != 0 ||
+        ::renameat(folder, temp.c_str(), folder, kept.c_str()) != 0)
+        return false;
+    m_engine.addWarning(entry.name + ": " + skipReasonText(zsrBadCrc) + " What could be decoded is kept as \"" +
+                        damagedName(entry.name) + "\".");
+    return true;
+}
+
+void Extractor::keepDamaged(const ZipEntry& entry, int folder, const std::string& leaf,
+                            const std::function<bool(int, int&)>& write)
+{
+    const std::string temp = tempName();
+    FileDescriptor out(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        return;
+    int err = 0;
+    bool good = write(out.get(), err);
+    const int fd = out.release();
+    good = ::close(fd) == 0 && good;
+    if (!good || !keptAsDamaged(entry, folder, temp, leaf))
+        ::unlinkat(folder, temp.c_str(), 0);
+}
+
 int Extractor::createChecked(const ZipEntry& entry, std::size_t position, int folder, const std::string& leaf,
                              const struct timespec times[2])
 {
     std::vector<uint8_t> content;
     TZipSkipReason why = zsrCorrupt;
     int fatal = 0;
-    if (!decodeWhole(entry, position, content, why, fatal))
-        return fatal ? fatal : skip(entry.name, why);
+    if (!decodeWhole(entry, position, content, why, fatal)) {
+        if (fatal)
+            return fatal;
+        if (why == zsrBadCrc && damagedContent(entry, content))
+            keepDamaged(entry, folder, leaf,
+                        [&](int fd, int& err) { return writeAll(fd, content.data(), content.size(), err); });
+        return skip(entry.name, why);
+    }
     const mode_t mode = fileMode(entry);
     // O_EXCL: a file or link that appeared since the check is never written through.
     FileDescriptor out(::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));

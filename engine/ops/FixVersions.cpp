@@ -139,6 +139,22 @@ bool FixVersions::endsCleanly(const ZipEntry& entry, uint64_t dataStart)
     return entry.hasDataDescriptor() && (recordAt(end + 12) || recordAt(end + 20));
 }
 
+namespace {
+
+// A name is written as it is read: the part before a NUL byte.
+ZipEntry withoutNul(ZipEntry entry)
+{
+    const std::size_t nul = entry.storedName().find('\0');
+    if (nul != std::string::npos) {
+        std::string raw = entry.storedName().substr(0, nul);
+        entry.rawName = raw == entry.name ? std::string() : raw;
+    }
+    entry.nameCutAtNul = false;
+    return entry;
+}
+
+} // namespace
+
 std::optional<ZipEntry> FixVersions::choose(const ZipEntry* record, const ZipEntry& local, bool localKnown,
                                             uint64_t dataStart, int& stop)
 {
@@ -168,7 +184,7 @@ std::optional<ZipEntry> FixVersions::choose(const ZipEntry* record, const ZipEnt
         const Verdict v = verdict(accounts.front(), stop);
         if (stop || v == Verdict::Bad)
             return std::nullopt;
-        return std::move(accounts.front());
+        return withoutNul(std::move(accounts.front()));
     }
     // The record and the header disagree: the better verdict wins, then the account whose
     // data ends where the next record begins, then the shorter data (a decoder stops at
@@ -193,7 +209,7 @@ std::optional<ZipEntry> FixVersions::choose(const ZipEntry* record, const ZipEnt
     const std::size_t index = std::get<3>(bestRank);
     if (v == Verdict::Bad || (v == Verdict::Unchecked && !clean))
         return std::nullopt;
-    return std::move(accounts[index]);
+    return withoutNul(std::move(accounts[index]));
 }
 
 } // namespace quorvane::engine::ops

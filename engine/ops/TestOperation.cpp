@@ -68,6 +68,8 @@ int testArchive(TZipEngine& engine)
                     return outcome.stop;
             }
         }
+        if (!outcome.good)
+            readableByLocalHeader(engine, reader, i, passwords.current(), outcome);
         if (outcome.good) {
             ++tested;
             continue;

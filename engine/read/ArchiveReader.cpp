@@ -16,6 +16,7 @@
 #include <new>
 #include <span>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace quorvane::engine::read {
 
@@ -27,6 +28,10 @@ constexpr uint64_t kTailSearch = 1u << 20;
 // With OpenOptions::nearTheEnd: no more than the end records with the longest comment.
 constexpr uint64_t kEndRecordsTail = kZip64LocatorSize + kEndSize + 0xffff;
 constexpr int kMaxEndCandidates = 64;
+// From the directory's walk: the archive read as one file is a split set after all.
+constexpr int kReadAsSet = -1;
+// Inconsistencies told about one archive, at most (a damaged archive may have thousands).
+constexpr std::size_t kMostNotes = 20;
 constexpr uint32_t kMaxVolumes = 65536;
 
 // The raw bytes of one entry, read through the reader (across volumes).
@@ -167,9 +172,17 @@ int ArchiveReader::openSet(std::unique_ptr<VolumeSet> volumes, const OpenOptions
     if (rc == ZR_OK) {
         try {
             uint64_t cdDeclaredOffset = 0;
+            m_setIsReal = false;
             rc = readEndRecords(cdDeclaredOffset);
             if (rc == ZR_OK && withDirectory)
                 rc = readCentralDirectory(cdDeclaredOffset);
+            if (rc == kReadAsSet) {
+                m_entries.clear();
+                m_overlaps.clear();
+                rc = readEndRecords(cdDeclaredOffset);
+                if (rc == ZR_OK)
+                    rc = readCentralDirectory(cdDeclaredOffset);
+            }
         } catch (const std::bad_alloc&) {
             rc = ZR_MEMORY;
         }
@@ -237,6 +250,8 @@ int ArchiveReader::openSibling(const ArchiveReader& other)
 
 int ArchiveReader::readEndRecords(uint64_t& cdDeclaredOffset)
 {
+    m_notes.clear();
+    m_disksIgnored = false;
     const uint64_t lastSize = volumeSize(0);
     if (lastSize < kEndSize)
         return ZR_CORRUPT_DIR;
@@ -296,113 +311,140 @@ int ArchiveReader::findEndRecord(uint64_t tailSize, uint64_t& cdDeclaredOffset)
         }
         ++candidates;
 
-        ArchiveLayout layout;
-        uint32_t thisDisk = le16(e + 4);
-        uint32_t cdDisk = le16(e + 6);
-        uint64_t total = le16(e + 10);
-        uint64_t cdSize = le32(e + 12);
-        uint64_t cdOffset = le32(e + 16);
+        // The records are read two ways when a ZIP64 locator seems to stand before the end
+        // record: as ZIP64 first, then plain. The locator's signature may be the last bytes
+        // of an entry's name, so what it points to must prove it: a ZIP64 end record there,
+        // and a directory where that record says.
         const uint64_t endPos = tailStart + i;
-        uint64_t cdEnd = endPos;   // the directory ends where the end records begin (single volume)
+        const bool locatorSeen = i >= kZip64LocatorSize && le32(e - kZip64LocatorSize) == kZip64LocatorSig;
+        bool stop = false;
+        uint8_t sig4[4] = {};
+        std::string oneFileNote;
+        for (int pass = locatorSeen ? 0 : 1; pass < 2 && !stop; ++pass) {
+            ArchiveLayout layout;
+            uint32_t thisDisk = le16(e + 4);
+            uint32_t cdDisk = le16(e + 6);
+            uint64_t total = le16(e + 10);
+            uint64_t cdSize = le32(e + 12);
+            uint64_t cdOffset = le32(e + 16);
+            uint64_t cdEnd = endPos;   // the directory ends where the end records begin (single volume)
 
-        // ZIP64: a locator right before the end record points at the ZIP64 end record.
-        if (i >= kZip64LocatorSize && le32(e - kZip64LocatorSize) == kZip64LocatorSig) {
-            const uint8_t* loc = e - kZip64LocatorSize;
-            const uint32_t z64Disk = le32(loc + 4);
-            const uint64_t z64Declared = le64(loc + 8);
-            const uint32_t disks = le32(loc + 16);
-            const uint64_t locPos = endPos - kZip64LocatorSize;
-            if (disks == 0 || disks > kMaxVolumes || z64Disk >= disks)
-                continue;
-            uint8_t rec[kZip64EndSize];
-            uint64_t z64Pos = z64Declared;
-            bool found = false;
-            if (disks == 1) {
-                // With bytes before the archive the declared position is off; the record
-                // then sits right before the locator (its usual place).
-                if (z64Declared + kZip64EndSize <= locPos && readAt(0, z64Declared, rec, sizeof rec) && le32(rec) == kZip64EndSig)
-                    found = true;
-                else if (locPos >= kZip64EndSize && readAt(0, locPos - kZip64EndSize, rec, sizeof rec) &&
-                         le32(rec) == kZip64EndSig) {
-                    z64Pos = locPos - kZip64EndSize;
-                    found = true;
+            if (pass == 0) {
+                const uint8_t* loc = e - kZip64LocatorSize;
+                const uint32_t z64Disk = le32(loc + 4);
+                const uint64_t z64Declared = le64(loc + 8);
+                const uint32_t disks = le32(loc + 16);
+                const uint64_t locPos = endPos - kZip64LocatorSize;
+                if (disks == 0 || disks > kMaxVolumes || z64Disk >= disks)
+                    continue;
+                uint8_t rec[kZip64EndSize];
+                uint64_t z64Pos = z64Declared;
+                bool found = false;
+                if (disks == 1) {
+                    // With bytes before the archive the declared position is off; the record
+                    // then sits right before the locator (its usual place).
+                    if (z64Declared + kZip64EndSize <= locPos && readAt(0, z64Declared, rec, sizeof rec) &&
+                        le32(rec) == kZip64EndSig)
+                        found = true;
+                    else if (locPos >= kZip64EndSize && readAt(0, locPos - kZip64EndSize, rec, sizeof rec) &&
+                             le32(rec) == kZip64EndSig) {
+                        z64Pos = locPos - kZip64EndSize;
+                        found = true;
+                    }
+                } else {
+                    m_volumes->setCount(disks);
+                    found = readAt(z64Disk, z64Declared, rec, sizeof rec) && le32(rec) == kZip64EndSig;
+                    if (!found && m_readError != ZR_CORRUPT && m_readError != ZR_OK) {
+                        firstFailure = m_readError;
+                        m_volumes->setCount(1);
+                        stop = true;
+                        break;
+                    }
                 }
-            } else {
-                m_volumes->setCount(disks);
-                found = readAt(z64Disk, z64Declared, rec, sizeof rec) && le32(rec) == kZip64EndSig;
-                if (!found && m_readError != ZR_CORRUPT && m_readError != ZR_OK) {
-                    firstFailure = m_readError;
+                if (!found) {
                     m_volumes->setCount(1);
-                    break;
+                    continue;
                 }
-            }
-            if (!found) {
-                m_volumes->setCount(1);
-                continue;
-            }
-            thisDisk = le32(rec + 16);
-            cdDisk = le32(rec + 20);
-            total = le64(rec + 32);
-            cdSize = le64(rec + 40);
-            cdOffset = le64(rec + 48);
-            layout.zip64 = true;
-            layout.endRecordOffset = z64Pos;
-            cdEnd = z64Pos;
-            if (thisDisk + 1 != disks) {
-                m_volumes->setCount(1);
-                continue;
-            }
-        } else {
-            layout.endRecordOffset = endPos;
-        }
-
-        if (thisDisk + 1 > kMaxVolumes || cdDisk > thisDisk) {
-            m_volumes->setCount(1);
-            continue;
-        }
-        layout.volumeCount = thisDisk + 1;
-        layout.centralDirDisk = cdDisk;
-        layout.centralDirSize = cdSize;
-        layout.declaredEntries = total;
-        layout.suffixSize = tailSize - (i + kEndSize + commentLen);
-        // Each record takes at least 46 bytes: a count the size cannot hold is false.
-        if (total > cdSize / kCentralHeaderSize) {
-            firstFailure = ZR_CORRUPT_DIR;
-            m_volumes->setCount(1);
-            continue;
-        }
-
-        uint8_t sig[4] = {};
-        if (layout.volumeCount == 1) {
-            if (cdSize > cdEnd)
-                continue;
-            const uint64_t actual = cdEnd - cdSize;
-            if (cdOffset + cdSize <= cdEnd && (cdSize == 0 || (readAt(0, cdOffset, sig, 4) && le32(sig) == kCentralHeaderSig))) {
-                layout.centralDirOffset = cdOffset;
-            } else if (actual >= cdOffset && (cdSize == 0 || (readAt(0, actual, sig, 4) && le32(sig) == kCentralHeaderSig))) {
-                layout.centralDirOffset = actual;
-                layout.prefixSize = actual - cdOffset;
+                thisDisk = le32(rec + 16);
+                cdDisk = le32(rec + 20);
+                total = le64(rec + 32);
+                cdSize = le64(rec + 40);
+                cdOffset = le64(rec + 48);
+                layout.zip64 = true;
+                layout.endRecordOffset = z64Pos;
+                cdEnd = z64Pos;
+                if (thisDisk + 1 != disks) {
+                    m_volumes->setCount(1);
+                    continue;
+                }
             } else {
-                continue;
+                layout.endRecordOffset = endPos;
             }
-        } else {
-            m_volumes->setCount(layout.volumeCount);
-            if (cdSize != 0 && !(readAt(cdDisk, cdOffset, sig, 4) && le32(sig) == kCentralHeaderSig)) {
-                const int err = m_readError;
+
+            if (thisDisk + 1 > kMaxVolumes || cdDisk > thisDisk) {
                 m_volumes->setCount(1);
-                if (err == ZR_NOT_MULTIDISK || err == ZR_ABORTED || err == ZR_ACCESS) {
-                    firstFailure = err;
-                    break;
-                }
                 continue;
             }
-            layout.centralDirOffset = cdOffset;
+            // A plain end record naming volumes of a split set that are not there, while the
+            // file begins with an entry and the directory it describes fills the file up to
+            // the record: one file after all. (The last volume of a split set whose others
+            // are missing seldom begins with an entry.)
+            if (pass == 1 && thisDisk != 0 && !m_options.multidisk && !m_setIsReal && cdOffset + cdSize == cdEnd &&
+                cdSize != 0 &&
+                readAt(0, cdOffset, sig4, 4) && le32(sig4) == kCentralHeaderSig && readAt(0, 0, sig4, 4) &&
+                le32(sig4) == kLocalHeaderSig && !firstVolumePresent(thisDisk + 1)) {
+                oneFileNote = "the end record names disk " + std::to_string(thisDisk) +
+                              " of a split set, but the archive is one file; read as one file";
+                thisDisk = cdDisk = 0;
+            }
+            layout.volumeCount = thisDisk + 1;
+            layout.centralDirDisk = cdDisk;
+            layout.centralDirSize = cdSize;
+            layout.declaredEntries = total;
+            layout.suffixSize = tailSize - (i + kEndSize + commentLen);
+            // A count the directory's size cannot hold (each record takes at least 46 bytes)
+            // is not believed: the records themselves are counted (directoryComplete).
+
+            uint8_t sig[4] = {};
+            if (layout.volumeCount == 1) {
+                if (cdSize > cdEnd)
+                    continue;
+                const uint64_t actual = cdEnd - cdSize;
+                if (cdOffset + cdSize <= cdEnd &&
+                    (cdSize == 0 || (readAt(0, cdOffset, sig, 4) && le32(sig) == kCentralHeaderSig))) {
+                    layout.centralDirOffset = cdOffset;
+                } else if (actual >= cdOffset &&
+                           (cdSize == 0 || (readAt(0, actual, sig, 4) && le32(sig) == kCentralHeaderSig))) {
+                    layout.centralDirOffset = actual;
+                    layout.prefixSize = actual - cdOffset;
+                } else {
+                    continue;
+                }
+            } else {
+                m_volumes->setCount(layout.volumeCount);
+                if (cdSize != 0 && !(readAt(cdDisk, cdOffset, sig, 4) && le32(sig) == kCentralHeaderSig)) {
+                    const int err = m_readError;
+                    m_volumes->setCount(1);
+                    if (err == ZR_NOT_MULTIDISK || err == ZR_ABORTED || err == ZR_ACCESS) {
+                        firstFailure = err;
+                        stop = true;
+                        break;
+                    }
+                    continue;
+                }
+                layout.centralDirOffset = cdOffset;
+            }
+            m_layout = layout;
+            m_disksIgnored = !oneFileNote.empty();
+            if (m_disksIgnored)
+                m_notes.push_back(oneFileNote);
+            m_rawComment.assign(reinterpret_cast<const char*>(e + kEndSize), commentLen);
+            m_comment = isAscii(m_rawComment) || isValidUtf8(m_rawComment) ? m_rawComment : cp437ToUtf8(m_rawComment);
+            cdDeclaredOffset = cdOffset;
+            return ZR_OK;
         }
-        m_layout = layout;
-        m_rawComment.assign(reinterpret_cast<const char*>(e + kEndSize), commentLen);
-        m_comment = isAscii(m_rawComment) || isValidUtf8(m_rawComment) ? m_rawComment : cp437ToUtf8(m_rawComment);
-        cdDeclaredOffset = cdOffset;
-        return ZR_OK;
+        if (stop)
+            break;
     }
     return firstFailure;
 }
@@ -491,13 +533,33 @@ std::unique_ptr<names::NameDecoder> ArchiveReader::settleNameEncoding(const name
     return std::make_unique<names::NameDecoder>(encoding);
 }
 
-bool ArchiveReader::directoryComplete(std::size_t records) const
+bool ArchiveReader::directoryComplete(std::size_t records)
 {
-    // Fewer records than the end record claims: the directory is damaged. (More is
-    // fine: some writers wrap the 16-bit count.)
-    if (records < m_layout.declaredEntries && !m_options.partialDirectory)
-        return false;
+    // Fewer records than the end record claims: the directory is damaged, unless the
+    // records fill the directory's whole size, one after the other: then the count is
+    // what is wrong. (More is fine: some writers wrap the 16-bit count.)
+    if (records < m_layout.declaredEntries && !m_options.partialDirectory) {
+        if (!m_directoryWhole || records == 0)
+            return false;
+        m_notes.push_back("the end record counts " + std::to_string(m_layout.declaredEntries) +
+                          " entries, but the directory holds " + std::to_string(records));
+    }
+    for (const std::string& note : m_notes)
+        if (m_options.engine)
+            m_options.engine->addWarning(note);
+    m_notes.clear();
     return records > 0 || m_layout.declaredEntries == 0;
+}
+
+bool ArchiveReader::firstVolumePresent(uint32_t volumes)
+{
+    if (m_volumes->image())
+        return false;
+    m_volumes->setCount(volumes);
+    const std::string first = m_volumes->pathOf(0);
+    m_volumes->setCount(1);
+    struct stat st {};
+    return ::stat(first.c_str(), &st) == 0;
 }
 
 int ArchiveReader::walkCentralDirectory(const std::function<bool(ZipEntry&)>& take)
@@ -519,6 +581,7 @@ int ArchiveReader::walkCentralDirectory(const std::function<bool(ZipEntry&)>& ta
     std::size_t windowFill = 0;
     uint64_t pos = 0;
     ZipEntry entry;
+    m_directoryWhole = false;
     while (pos < cdSize) {
         std::size_t used = 0;
         if (pos >= windowStart && pos < windowStart + windowFill)
@@ -536,9 +599,19 @@ int ArchiveReader::walkCentralDirectory(const std::function<bool(ZipEntry&)>& ta
             continue;
         }
         pos += used;
+        // Read as one file although the end record names other volumes: a record on
+        // another volume shows the set is real (its other volumes missing): read again as one.
+        if (m_disksIgnored && entry.diskStart != 0) {
+            m_setIsReal = true;
+            return kReadAsSet;
+        }
+        if (entry.nameCutAtNul && m_notes.size() < kMostNotes)
+            m_notes.push_back("the name \"" + entry.name +
+                              "...\" holds a NUL byte, which no file name can; read as the part before it");
         if (!take(entry))
             break;
     }
+    m_directoryWhole = pos == cdSize;
     return ZR_OK;
 }
 
@@ -559,6 +632,53 @@ bool ArchiveReader::localNameMatches(const ZipEntry& entry)
     return entry.diskStart < m_layout.volumeCount && readAt(entry.diskStart, entry.localHeaderOffset, header, size) &&
            le32(header) == kLocalHeaderSig && le16(header + 26) == stored.size() &&
            std::memcmp(header + kLocalHeaderSize, stored.data(), stored.size()) == 0;
+}
+
+std::optional<ZipEntry> ArchiveReader::localAccount(const ZipEntry& entry)
+{
+    m_readError = ZR_OK;
+    if (!m_volumes || entry.diskStart >= m_layout.volumeCount)
+        return std::nullopt;
+    uint8_t header[kLocalHeaderSize];
+    if (!readAt(entry.diskStart, entry.localHeaderOffset, header, sizeof header) || le32(header) != kLocalHeaderSig)
+        return std::nullopt;
+    const uint16_t flags = le16(header + 6);
+    if ((flags & 0x0008) != 0 || (flags & 0x0001) != (entry.flags & 0x0001))
+        return std::nullopt;
+    ZipEntry local = entry;
+    local.method = le16(header + 8);
+    local.actualMethod = entry.method == 99 && local.method == 99 ? entry.actualMethod : local.method;
+    local.crc32 = le32(header + 14);
+    local.compressedSize = le32(header + 18);
+    local.uncompressedSize = le32(header + 22);
+    const std::size_t extraLen = le16(header + 28);
+    if (extraLen != 0 && (local.compressedSize == 0xffffffffu || local.uncompressedSize == 0xffffffffu)) {
+        std::vector<uint8_t> extra(extraLen);
+        if (!readAt(entry.diskStart, entry.localHeaderOffset + kLocalHeaderSize + le16(header + 26), extra.data(), extraLen))
+            return std::nullopt;
+        applyExtraFields(extra.data(), extraLen, local, false);
+        local.mtime = entry.mtime;   // the record's details stand; only the data's account is the header's
+    }
+    // Both must name the same CRC, which the data then proves; they differ in method or sizes.
+    if (local.crc32 != entry.crc32 ||
+        (local.method == entry.method && local.compressedSize == entry.compressedSize &&
+         local.uncompressedSize == entry.uncompressedSize))
+        return std::nullopt;
+    // The header's account must prove itself by where its data ends: at a record, within
+    // the one file before the directory.
+    if (m_layout.volumeCount != 1)
+        return std::nullopt;
+    const uint64_t dataStart = entry.localHeaderOffset + kLocalHeaderSize + le16(header + 26) + extraLen;
+    const uint64_t limit = m_layout.centralDirOffset;
+    if (dataStart > limit || local.compressedSize > limit - dataStart)
+        return std::nullopt;
+    uint8_t next[4];
+    if (!readAt(0, dataStart + local.compressedSize, next, sizeof next))
+        return std::nullopt;
+    const uint32_t sig = le32(next);
+    if (sig != kLocalHeaderSig && sig != kCentralHeaderSig && sig != kDataDescriptorSig)
+        return std::nullopt;
+    return local;
 }
 
 int ArchiveReader::locateData(const ZipEntry& entry, DataLocation& out)

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,13 @@ public:
     // directory record. Reading goes by the directory's name; Test reports a mismatch.
     bool localNameMatches(const ZipEntry& entry);
 
+    // The entry as its local header describes the data (method and sizes, with the
+    // header's ZIP64 field), when that differs from its directory record, both name the
+    // same CRC, the header gives the sizes (no data descriptor) and its data ends at a
+    // record; nothing otherwise. For reading an entry whose
+    // record disagrees with the header beside the data: the CRC tells which is right.
+    std::optional<ZipEntry> localAccount(const ZipEntry& entry);
+
     // True when the data of entry `index` would overlap another entry's header or the
     // central directory (the overlapping-entry bomb), or repeats an earlier entry's data.
     bool overlapsAnother(std::size_t index);
@@ -186,7 +194,9 @@ private:
     // Parses the directory's records in order, handing each to `take` (which may move
     // from it) until it returns false or a record is not valid.
     int walkCentralDirectory(const std::function<bool(ZipEntry&)>& take);
-    bool directoryComplete(std::size_t records) const;
+    bool directoryComplete(std::size_t records);
+    // Whether the first volume of a set of `volumes` is there beside the archive.
+    bool firstVolumePresent(uint32_t volumes);
     // Overlap flags: noteOverlaps as each record arrives, while they come in the order of
     // their local headers (false once one does not); computeOverlaps for any order. Both
     // mark with markNeighbours (two entries whose headers follow each other on a volume:
@@ -217,6 +227,10 @@ private:
     bool m_overlapsDone = false;
     int m_readError = 0;
     bool m_shortCommentAllowed = false;
+    bool m_directoryWhole = false;      // the last walk found records up to the directory's end
+    bool m_disksIgnored = false;        // the end record's volumes are not there: read as one file
+    bool m_setIsReal = false;           // ...but a record is on another volume: it is a split set
+    std::vector<std::string> m_notes;   // inconsistencies read through, for the engine's warnings
     uint64_t m_tailReach = 0;                 // how far back the end records are looked for
     std::unique_ptr<uint8_t[]> m_tailData;    // the last m_tailSize bytes of the last volume,
     std::size_t m_tailSize = 0;               // while the end records are looked for

@@ -251,6 +251,7 @@ std::size_t parseCentralRecord(const uint8_t* p, std::size_t avail, ZipEntry& en
     // taken as it is stored gets no second copy in rawName.
     const bool unixOrigin = (entry.versionMadeBy >> 8) == 3 || (entry.versionMadeBy >> 8) == 19;
     entry.name.assign(name, nameLen);
+    entry.nameCutAtNul = false;
     entry.codePageName = !isAscii(entry.name) && !((utf8 || unixOrigin) && isValidUtf8(entry.name));
     if (!entry.codePageName) {
         entry.rawName.clear();
@@ -280,14 +281,20 @@ void withForwardSlashes(ZipEntry& entry)
 {
     // Names written by Windows tools may use "\" between folders, also where the record
     // names another system as their maker; extraction takes "\" as a separator in every
-    // name, so the name is reported as it is extracted, with "/".
-    if (entry.name.find('\\') != std::string::npos) {
-        if (entry.rawName.empty())
-            entry.rawName = entry.name;
-        for (char& c : entry.name)
-            if (c == '\\')
-                c = '/';
-    }
+    // name, so the name is reported as it is extracted, with "/". A name holding a NUL byte
+    // is read, as other tools read it, as the part before it (no file name can hold one).
+    // (Two searches of one byte each: memchr, faster than one search for either.)
+    const std::size_t nul = entry.name.find('\0');
+    entry.nameCutAtNul = nul != std::string::npos;
+    if (!entry.nameCutAtNul && entry.name.find('\\') == std::string::npos)
+        return;
+    if (entry.rawName.empty())
+        entry.rawName = entry.name;
+    if (entry.nameCutAtNul)
+        entry.name.resize(nul);
+    for (char& c : entry.name)
+        if (c == '\\')
+            c = '/';
 }
 
 void readCodePageName(ZipEntry& entry, names::NameDecoder& decoder)

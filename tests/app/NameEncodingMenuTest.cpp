@@ -49,8 +49,8 @@ TEST_F(NameEncodingMenu, IsInTheViewMenuWithTheUsualCodePages)
 {
     auto& w = window();
     EXPECT_TRUE(w.View1->actions().contains(menu().NameEncoding1->menuAction()));
-    for (const char* page : {"CP437", "CP850", "CP852", "CP866", "Windows-1250", "Windows-1251", "Windows-1252",
-                             "ISO-8859-1", "ISO-8859-2", "ISO-8859-5", "Shift-JIS", "GB18030", "Big5", "EUC-KR"})
+    for (const char* page : {"CP437", "CP850", "CP852", "CP866", "CP737", "Windows-1250", "Windows-1251",
+                             "Windows-1252", "Windows-1253", "ISO-8859-1", "ISO-8859-2", "ISO-8859-5", "Shift-JIS", "GB18030", "Big5", "EUC-KR"})
         EXPECT_EQ(item(QString::fromLatin1(page))->text(), QString::fromLatin1(page));
     EXPECT_EQ(checked(), QString());
     EXPECT_EQ(menu().NameEncoding1->menuAction()->property(TMainFormFm::HelpContextProperty).toInt(), 1051);

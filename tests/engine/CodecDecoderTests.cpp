@@ -51,6 +51,7 @@ const PeerCase kPeerCases[] = {
     {"SevenZipDeflate64", 9, "7zz", "7zz a -bd -tzip -mm=Deflate64 out.zip @files.lst >/dev/null"},
     {"SevenZipBzip2", 12, "7zz", "7zz a -bd -tzip -mm=BZip2 out.zip @files.lst >/dev/null"},
     {"SevenZipLzma", 14, "7zz", "7zz a -bd -tzip -mm=LZMA out.zip @files.lst >/dev/null"},
+    {"SevenZipXz", 95, "7zz", "7zz a -bd -tzip -mm=xz out.zip @files.lst >/dev/null"},
     {"PythonBzip2", 12, "python3",
      "python3 -c 'import zipfile,sys\n"
      "with zipfile.ZipFile(\"out.zip\",\"w\",zipfile.ZIP_BZIP2) as z:\n"

@@ -58,6 +58,13 @@ TEST_P(EncryptedDamage, IsDamageNotAWrongPassword)
     extractor.engine.Overwrite = engine::zowAlways;
     extractor.engine.Extract(0);
     EXPECT_EQ(extractor.skipReasonOf("data.txt"), reason);
+    // What decoded whole but fails its CRC is kept beside its name (an AES entry whose
+    // authentication fails gives nothing to keep); nothing else stays.
+    if (fs::exists(out / "data.txt.damaged")) {
+        EXPECT_EQ(reason, engine::zsrBadCrc);
+        EXPECT_EQ(fs::file_size(out / "data.txt.damaged"), 20000u);
+        fs::remove(out / "data.txt.damaged");
+    }
     EXPECT_TRUE(fs::is_empty(out.path())) << "no file and no temporary file stays";
 }
 

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"absolute", "b'/tmp/quorvane-evil.txt'", false},
                       HostileCase{"absolute_backslash", "b'\\\\evil.txt'", false},
                       HostileCase{"drive_letter", "b'C:/evil.txt'", false},
-                      HostileCase{"nul_byte", "b'ok.txt\\x00/../../evil'", false},
+                      // Read, as other tools read it, as the part before the NUL: "ok.txt".
+                      HostileCase{"nul_byte", "b'ok.txt\\x00/../../evil'", true},
                       HostileCase{"dot_parts", "b'./x/./inside.txt'", true},
                       HostileCase{"double_slash", "b'x//inside.txt'", true}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -130,7 +131,7 @@ TEST(ExtractSafety, EntryBehindALinkIsNotWrittenThroughIt)
     EXPECT_EQ(readFile(dest / "file.txt"), "new");
 }
 
-TEST(ExtractSafety, BadCrcLeavesNothingBehind)
+TEST(ExtractSafety, BadCrcKeepsTheOldFileAndPutsTheDamagedOneBeside)
 {
     REQUIRE_TOOL("python3");
     TempDir work;
@@ -148,10 +149,11 @@ TEST(ExtractSafety, BadCrcLeavesNothingBehind)
     EXPECT_EQ(r.engine.Extract(0), engine::ZR_SKIPPED);
     EXPECT_EQ(r.skipReasonOf("f.txt"), engine::zsrBadCrc);
     EXPECT_EQ(readFile(dest / "f.txt"), "old");
+    EXPECT_EQ(readFile(dest / "f.txt.damaged"), "iello world");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& item : fs::directory_iterator(dest))
         ++files;
-    EXPECT_EQ(files, 1u);   // no temporary file left
+    EXPECT_EQ(files, 2u);   // no temporary file left
 }
 
 TEST(ExtractSafety, SetuidAndStickyBitsAreNeverRestored)

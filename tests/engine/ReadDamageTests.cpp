@@ -255,10 +255,11 @@ d[c + 24:c + 28] = struct.pack('<I', struct.unpack('<I', d[c + 24:c + 28])[0] + 
 d[local('renamed') + 30] = ord('R')
 open(p, 'wb').write(d)
 )");
+    // "longer" is read all the same: its local header gives the right size, and the data
+    // proves it (a warning says so).
     const std::map<std::string, engine::TZipSkipReason> damaged = {
         {"storedflip", engine::zsrBadCrc},
         {"badcrc", engine::zsrBadCrc},
-        {"longer", engine::zsrCorrupt},
         {"renamed", engine::zsrCorrupt},
     };
     RecordingEngine tester;
@@ -269,6 +270,9 @@ open(p, 'wb').write(d)
     // A flipped bit in deflated data is either invalid code or a CRC error.
     EXPECT_TRUE(tester.skipReasonOf("flipped") == engine::zsrCorrupt || tester.skipReasonOf("flipped") == engine::zsrBadCrc);
     EXPECT_EQ(tester.skipped.size(), damaged.size() + 1);
+    ASSERT_EQ(tester.engine.Warnings().size(), 1u);
+    EXPECT_EQ(tester.engine.Warnings()[0].rfind("longer: the directory says size 600001,", 0), 0u)
+        << tester.engine.Warnings()[0];
 
     RecordingEngine extractor;
     extractor.engine.ZipFileName = archive.string();
@@ -277,12 +281,17 @@ open(p, 'wb').write(d)
     EXPECT_EQ(extractor.engine.Extract(0), engine::ZR_SKIPPED);
     // A local header naming another file is no damage to the content: Extract goes by
     // the directory's name, as unzip does.
-    for (const char* good : {"good1", "good2", "good3", "renamed"})
+    for (const char* good : {"good1", "good2", "good3", "renamed", "longer"})
         EXPECT_EQ(readFile(out / good), readFile(archive.string() + "." + good)) << good;
+    // What fails its CRC is kept beside its name, whole; nothing else is left.
+    // (The flipped bit is in it; the record's CRC alone is wrong in "badcrc".)
+    EXPECT_EQ(readFile(out / "storedflip.damaged").size(), 700000u);
+    EXPECT_EQ(readFile(out / "badcrc.damaged"), readFile(archive.string() + ".badcrc"));
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(out))
-        ++files;
-    EXPECT_EQ(files, 4u) << "damaged entries, or temporary files, were left in the destination";
+    for (const auto& e : fs::directory_iterator(out))
+        if (e.path().filename() != "flipped.damaged")
+            ++files;
+    EXPECT_EQ(files, 7u) << "damaged entries, or temporary files, were left in the destination";
 }
 
 TEST(ReadDamage, UnknownMethodIsSkippedWithReasonOne)
