@@ -5,6 +5,8 @@
 #include "ZipFormat.h"
 
 #include <cerrno>
+#include <dirent.h>
+#include <vector>
 #include <chrono>
 #include <fcntl.h>
 #include <string>
@@ -78,6 +80,30 @@ int lockOwn(const struct stat& st, int& folderFd, std::string& name)
     return -2;
 }
 
+// Lock files of runs that stopped before they let go (a crash, a failed removal) name
+// archives that may be gone: any that nobody holds is removed, as its holder would.
+void sweepOwnLocks(int folderFd, const std::string& mine)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::fdopendir(::dup(folderFd))) {
+        while (const dirent* d = ::readdir(dir)) {
+            if (d->d_name[0] != '.' && mine != d->d_name)
+                names.emplace_back(d->d_name);
+        }
+        ::closedir(dir);
+    }
+    for (const std::string& name : names) {
+        const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat locked {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
+            ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == locked.st_ino)
+            ::unlinkat(folderFd, name.c_str(), 0);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 int ArchiveLock::acquire(const std::string& path, bool wait, int waitSeconds)
@@ -126,8 +152,11 @@ int ArchiveLock::acquire(const std::string& path, bool wait, int waitSeconds)
             return state == Held::Busy ? ZR_BUSY : resultFromErrno(err);
         }
         struct stat named {};
-        if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            if (m_ownFolderFd >= 0)
+                sweepOwnLocks(m_ownFolderFd, m_ownName);
             return ZR_OK;
+        }
         // The writer before us put a new file in its place: lock that one.
         release();
     }

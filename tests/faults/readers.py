@@ -45,28 +45,30 @@ def main():
         shutil.copytree(template, probe)
         log = os.path.join(work, "calls.log")
         _, calls = counted(args.cli, args.preload, add, probe, log)
-        cuts = [i for i, (kind, path) in enumerate(calls, 1) if path.endswith(ARCHIVE) and kind in ("pwrite", "write")]
+        cuts = [(i, mode) for i, (kind, path) in enumerate(calls, 1)
+                if path.endswith(ARCHIVE) and kind in ("pwrite", "write", "ftruncate") for mode in ("kill", "tear")]
         assert cuts, "the add wrote nothing to the archive: %s" % calls
         readers = [["list", ARCHIVE], ["test", ARCHIVE], ["comment", ARCHIVE], ["extract", ARCHIVE, "out"]]
-        for index in cuts:
-            folder = os.path.join(work, "cut%d" % index)
+        for index, mode in cuts:
+            folder = os.path.join(work, "cut%d-%s" % (index, mode))
             shutil.copytree(template, folder)
-            S.run_cli(args.cli, add, folder, (args.preload, "kill", index, None))
+            S.run_cli(args.cli, add, folder, (args.preload, mode, index, None))
+            out = os.path.join(folder, "out")
             before = open(os.path.join(folder, ARCHIVE), "rb").read()
             for argv in readers:
                 result, made = counted(args.cli, args.preload, argv, folder, log)
-                outside = [c for c in made if not (c[1] == "out" or c[1].startswith("out/"))]
+                outside = [c for c in made if not (c[1] == out or c[1].startswith(out + "/"))]
                 if outside:
-                    failures.append("cut @%d: %s made %s" % (index, " ".join(argv), outside[:3]))
+                    failures.append("cut @%d %s: %s made %s" % (index, mode, " ".join(argv), outside[:3]))
                 if result.rc != 0:
-                    failures.append("cut @%d: %s failed: %s" % (index, " ".join(argv), result.err.strip()[-200:]))
+                    failures.append("cut @%d %s: %s failed: %s" % (index, mode, " ".join(argv), result.err.strip()[-200:]))
                 if argv[0] == "list" and result.out != old_list:
-                    failures.append("cut @%d: list read %r" % (index, result.out[:200]))
+                    failures.append("cut @%d %s: list read %r" % (index, mode, result.out[:200]))
             if open(os.path.join(folder, ARCHIVE), "rb").read() != before:
-                failures.append("cut @%d: the archive changed under the readers" % index)
+                failures.append("cut @%d %s: the archive changed under the readers" % (index, mode))
             touched = S.run_cli(args.cli, ["touch", ARCHIVE], folder)
             if touched.rc != 0 or S.run_cli(args.cli, ["list", ARCHIVE], folder).out != old_list:
-                failures.append("cut @%d: the next write did not put the old archive back" % index)
+                failures.append("cut @%d %s: the next write did not put the old archive back" % (index, mode))
         print("%d cuts, %d readers each: %d problems" % (len(cuts), len(readers), len(failures)))
         for f in failures:
             print("FAIL " + f)
