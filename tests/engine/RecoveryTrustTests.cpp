@@ -7,7 +7,9 @@
 #include "write/ArchiveLock.h"
 #include "write/WriteBudget.h"
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -470,6 +472,57 @@ TEST(ArchiveLinkTrustTest, AnotherUsersLinkInASharedFolderIsRefused)
     EXPECT_EQ(readFile(tmp / "victim.txt"), "the owner's file");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("not followed"), std::string::npos) << notes[0];
+}
+
+} // namespace
+} // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+// Another member of a shared folder swaps the staging folder of a split set for a link to
+// a private folder the moment it appears: the writer goes on in its own folder (or
+// fails), and nothing in the private folder changes.
+TEST(StagingSwapTest, AStagingFolderSwappedForALinkWritesNothingOutside)
+{
+    TempDir tmp;
+    const fs::path privateFolder = tmp / "private";
+    fs::create_directories(privateFolder);
+    writeFile(privateFolder / "notes.txt", "the user's own notes");
+    writeFile(tmp / "data.bin", makeData(400000, 5, false));
+    int swaps = 0;
+    for (int attempt = 0; attempt < 20 && swaps == 0; ++attempt) {
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop) {
+                std::error_code ec;
+                for (const auto& item : fs::directory_iterator(tmp.path(), ec)) {
+                    const std::string name = item.path().filename().string();
+                    if (name.rfind(".a.zip.qz-split-", 0) != 0 || name.find("commit") != std::string::npos ||
+                        !fs::is_directory(fs::symlink_status(item.path(), ec)))
+                        continue;
+                    fs::rename(item.path(), tmp / ("moved" + std::to_string(attempt)), ec);
+                    if (!ec) {
+                        fs::create_directory_symlink(privateFolder, item.path(), ec);
+                        ++swaps;
+                        return;
+                    }
+                }
+            }
+        });
+        WriteRecorder rec;
+        rec.engine.MultidiskMode = true;
+        rec.engine.VolumeSize = 100000;
+        rec.add(tmp / "a.zip", {tmp / "data.bin"});
+        stop = true;
+        swapper.join();
+        // The next command's recovery does not follow the link either.
+        nextWrite(tmp / "a.zip");
+        listed(tmp / "a.zip");
+    }
+    EXPECT_GT(swaps, 0) << "the swap never caught the folder";
+    EXPECT_EQ(namesIn(privateFolder), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(readFile(privateFolder / "notes.txt"), "the user's own notes");
 }
 
 } // namespace
