@@ -442,12 +442,15 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     if (err != 0)
         return skip(entry.name, zsrCannotOpen);
     const std::string& leaf = parts.back();
-    if (!m_createdLast)
-        removeLeftovers(folder, parts);
 
     // A folder this call has just made holds nothing yet.
     struct stat existing {};
     const bool exists = !m_createdLast && ::fstatat(folder, leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    // A killed run leaves temporary names only beside the files it was replacing (new
+    // files are unnamed until whole), unless its file system has no unnamed files: the
+    // folders of files that exist are looked through, not every folder of a fresh tree.
+    if (!m_createdLast && (exists || !m_unnamed))
+        removeLeftovers(folder, parts);
     if (m_mode == 1 && !exists)
         return ZR_OK;
     if (m_mode != 0 && exists && static_cast<int64_t>(existing.st_mtime) >= entry.mtime)
