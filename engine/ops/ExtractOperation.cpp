@@ -194,6 +194,8 @@ private:
     // Removes what a run that was killed left in the folder of `parts` (its temporary
     // names), once per folder.
     void removeLeftovers(int folder, const std::vector<std::string>& parts);
+    // Links the unnamed file `fd` as `name` in `folder`. 0, or -1 with errno.
+    int linkUnnamed(int fd, int folder, const std::string& name);
     // Renames `from` to `to` in `folder` unless `to` exists. 0, or -1 with errno.
     static int renameNoReplace(int folder, const std::string& from, const std::string& to);
     // Syncs the file systems of the waiting replacements, renames them over the files
@@ -231,6 +233,7 @@ private:
     std::vector<FolderTime> m_folderTimes;
     FolderPreparer* m_preparer = nullptr;   // folders made ahead on the workers
     bool m_unnamed = ::access("/proc/self/fd", X_OK) == 0;   // unnamed files can be linked
+    bool m_linkByDescriptor = true;                          // linkat(AT_EMPTY_PATH) works here
     // Files that replace existing ones, complete under a temporary name, waiting for
     // replaceBatch.
     struct Replacement {
@@ -570,10 +573,8 @@ int Extractor::placeFile(const ZipEntry& entry, FileDescriptor& file, std::strin
         // An unnamed file: linked under its own name when no file has it (never over one
         // that appeared since), else under a temporary name that replaces the old file
         // once the data is on the disk.
-        char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", file.get());
         const std::string name = exists ? tempName() : leaf;
-        if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (linkUnnamed(file.get(), folder, name) != 0) {
             const int err = errno;
             if (err == EEXIST)
                 return skip(entry.name, zsrCannotOpen);
@@ -628,6 +629,22 @@ void Extractor::removeLeftovers(int folder, const std::vector<std::string>& part
             ::unlinkat(folder, e->d_name, 0);
     }
     ::closedir(dir);
+}
+
+int Extractor::linkUnnamed(int fd, int folder, const std::string& name)
+{
+    // By the descriptor itself where the kernel lets the file's opener do so (Linux 6.10),
+    // which spares resolving /proc/self/fd/N for every file.
+    if (m_linkByDescriptor) {
+        if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        m_linkByDescriptor = false;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 int Extractor::renameNoReplace(int folder, const std::string& from, const std::string& to)
