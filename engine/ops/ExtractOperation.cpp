@@ -198,9 +198,11 @@ private:
     int linkUnnamed(int fd, int folder, const std::string& name);
     // Renames `from` to `to` in `folder` unless `to` exists. 0, or -1 with errno.
     static int renameNoReplace(int folder, const std::string& from, const std::string& to);
-    // Syncs the file systems of the waiting replacements, renames them over the files
-    // they replace, and syncs again.
+    // Syncs the file systems of the waiting replacements and renames them over the files
+    // they replace.
     int replaceBatch();
+    // Syncs the file systems where replaceBatch renamed.
+    void syncRenames();
     // The permissions an extracted file gets: the stored ones when made on Unix (never
     // setuid, setgid or sticky), else what the umask allows.
     mode_t fileMode(const ZipEntry& entry) const
@@ -237,13 +239,21 @@ private:
     // Files that replace existing ones, complete under a temporary name, waiting for
     // replaceBatch.
     struct Replacement {
-        FileDescriptor folder;
+        std::shared_ptr<FileDescriptor> folder;
+        dev_t device;
         std::string temp;
         std::string leaf;
         std::string name;   // the entry's
     };
-    static constexpr std::size_t kReplacementBatch = 256;
+    // A batch ends at so many files, or at so many folders (each holds a descriptor).
+    static constexpr std::size_t kBatchFiles = 8192;
+    static constexpr std::size_t kBatchFolders = 256;
     std::vector<Replacement> m_replacements;
+    std::shared_ptr<FileDescriptor> m_lastFolder;   // of the last replacement
+    std::pair<dev_t, ino_t> m_lastFolderId{};
+    std::size_t m_batchFolders = 0;
+    // A folder on each file system where renames were made, to sync them at the end.
+    std::vector<std::pair<dev_t, std::shared_ptr<FileDescriptor>>> m_renamedOn;
     std::unordered_set<std::string> m_cleaned;   // folders whose leftovers are gone
     std::unordered_set<std::string> m_taken;     // the files entries went to, their parts joined by NUL
     DecodeAhead* m_ahead = nullptr;   // entries decoded on worker threads, while run() goes
@@ -599,8 +609,22 @@ int Extractor::placeFile(const ZipEntry& entry, FileDescriptor& file, std::strin
     }
     if (!exists)
         return ZR_OK;
-    m_replacements.push_back({FileDescriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), temp, leaf, entry.name});
-    return m_replacements.size() >= kReplacementBatch ? replaceBatch() : ZR_OK;
+    // Replacements in one folder (the usual run) share one descriptor of it.
+    struct stat at {};
+    if (::fstat(folder, &at) != 0)
+        return skip(entry.name, zsrCannotOpen);
+    if (!m_lastFolder || at.st_dev != m_lastFolderId.first || at.st_ino != m_lastFolderId.second) {
+        m_lastFolder = std::make_shared<FileDescriptor>(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+        m_lastFolderId = {at.st_dev, at.st_ino};
+        ++m_batchFolders;
+    }
+    if (m_lastFolder->get() < 0) {
+        ::unlinkat(folder, temp.c_str(), 0);
+        m_lastFolder.reset();
+        return skip(entry.name, zsrCannotOpen);
+    }
+    m_replacements.push_back({m_lastFolder, at.st_dev, temp, leaf, entry.name});
+    return m_replacements.size() >= kBatchFiles || m_batchFolders >= kBatchFolders ? replaceBatch() : ZR_OK;
 }
 
 void Extractor::removeLeftovers(int folder, const std::vector<std::string>& parts)
@@ -665,39 +689,39 @@ int Extractor::replaceBatch()
     if (m_replacements.empty())
         return ZR_OK;
     // An existing file is replaced only by data on the disk: one syncfs per file system
-    // for the whole batch (cheaper than a sync per file), then the renames, then a
-    // second syncfs so that the renames are on the disk when Extract returns.
-    auto syncAll = [this] {
-        std::vector<dev_t> done;
-        bool good = true;
-        for (const Replacement& r : m_replacements) {
-            struct stat st {};
-            if (r.folder.get() < 0 || ::fstat(r.folder.get(), &st) != 0) {
-                good = false;
-                continue;
-            }
-            if (std::find(done.begin(), done.end(), st.st_dev) != done.end())
-                continue;
-            done.push_back(st.st_dev);
-            if (::syncfs(r.folder.get()) != 0)
-                good = false;
-        }
-        return good;
-    };
-    const bool synced = syncAll();
+    // for the whole batch (cheaper than a sync per file), then the renames. The renames
+    // are synced once, when the operation ends (syncRenames).
+    bool synced = true;
+    std::vector<dev_t> done;
+    for (const Replacement& r : m_replacements) {
+        if (std::find(done.begin(), done.end(), r.device) != done.end())
+            continue;
+        done.push_back(r.device);
+        if (::syncfs(r.folder->get()) != 0)
+            synced = false;
+        else if (std::none_of(m_renamedOn.begin(), m_renamedOn.end(), [&](const auto& d) { return d.first == r.device; }))
+            m_renamedOn.emplace_back(r.device, r.folder);
+    }
     int rc = ZR_OK;
     for (Replacement& r : m_replacements) {
-        if (synced && r.folder.get() >= 0 && ::renameat(r.folder.get(), r.temp.c_str(), r.folder.get(), r.leaf.c_str()) == 0)
+        const int folder = r.folder->get();
+        if (synced && ::renameat(folder, r.temp.c_str(), folder, r.leaf.c_str()) == 0)
             continue;
-        if (r.folder.get() >= 0)
-            ::unlinkat(r.folder.get(), r.temp.c_str(), 0);
+        ::unlinkat(folder, r.temp.c_str(), 0);
         if (rc == ZR_OK)
             rc = skip(r.name, zsrCannotOpen);
     }
-    if (synced)
-        syncAll();
     m_replacements.clear();
+    m_lastFolder.reset();
+    m_batchFolders = 0;
     return rc;
+}
+
+void Extractor::syncRenames()
+{
+    for (const auto& [device, folder] : m_renamedOn)
+        ::syncfs(folder->get());
+    m_renamedOn.clear();
 }
 
 int Extractor::extractInOrder(const std::vector<std::size_t>& order)
@@ -751,6 +775,7 @@ int Extractor::run()
     // What was extracted stays extracted, whatever stopped the rest.
     if (const int replaced = replaceBatch(); rc == ZR_OK)
         rc = replaced;
+    syncRenames();
     m_ahead = nullptr;
     m_preparer = nullptr;
     if (preparer)
