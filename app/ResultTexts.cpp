@@ -83,6 +83,8 @@ QString skipReasonMessage(unsigned reason)
         QT_TRANSLATE_NOOP("ResultTexts", "its name or link leads outside the extraction folder."),
         QT_TRANSLATE_NOOP("ResultTexts", "its path has too many folders or is too long."),
         QT_TRANSLATE_NOOP("ResultTexts", "its LZMA dictionary is larger than the 256 MiB the engine allows."),
+        QT_TRANSLATE_NOOP("ResultTexts", "exists, kept"),
+        QT_TRANSLATE_NOOP("ResultTexts", "another entry was extracted to the same file; this one is left out."),
     };
     return reason < std::size(texts) ? text(texts[reason]) : QString();
 }

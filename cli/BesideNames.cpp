@@ -1,7 +1,10 @@
 #include "BesideNames.h"
 
+#include "ops/DestinationFolder.h"
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quorvane::cli {
@@ -39,27 +42,31 @@ fs::path folderOf(const fs::path& path)
     return parent.empty() ? fs::path(".") : parent;
 }
 
-fs::path makeFolderBeside(const fs::path& archive, std::string& error)
+bool makeFolderBeside(const fs::path& archive, MadeFolder& made, std::string& error)
 {
     const fs::path name = withoutTrailingSlash(archive).filename();
     const std::string stem = name.has_extension() ? name.stem().string() : name.string();
-    fs::path made;
-    int lastError = 0;
-    // mkdir either makes the folder or finds the name taken, so no file that exists is
+    const fs::path parent = folderOf(archive);
+    engine::ops::FileDescriptor parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int lastError = parentFd.get() < 0 ? errno : 0;
+    // mkdirat either makes the folder or finds the name taken, so no file that exists is
     // ever extracted into, even with another program making folders beside.
-    const bool ok = tryNumbered(folderOf(archive), stem, "", [&](const fs::path& candidate) {
-        if (::mkdir(candidate.c_str(), 0777) == 0) {
-            made = candidate;
+    const bool ok = parentFd.get() >= 0 && tryNumbered(parent, stem, "", [&](const fs::path& candidate) {
+        const std::string leaf = candidate.filename().string();
+        lastError = engine::ops::makeFolderAt(parentFd.get(), leaf, made.folder);
+        if (lastError == 0) {
+            made.path = candidate;
+            made.name = leaf;
             return true;
         }
-        lastError = errno;
         return lastError != EEXIST;   // another failure ends the search (reported below)
     });
-    if (!ok || made.empty()) {
+    if (!ok || made.path.empty()) {
         error = std::string("cannot make a folder beside the archive: ") + std::strerror(lastError);
-        return {};
+        return false;
     }
-    return made;
+    made.parent = std::move(parentFd);
+    return true;
 }
 
 fs::path archiveBeside(const fs::path& first)

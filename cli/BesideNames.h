@@ -4,6 +4,8 @@
 // Neither ever names something that exists: "NAME (2)", "NAME (3)", ... follow a taken
 // name.
 
+#include "ops/FileDescriptor.h"
+
 #include <filesystem>
 #include <string>
 
@@ -12,9 +14,19 @@ namespace quorvane::cli {
 // The folder archive lies in ("." for a bare name).
 std::filesystem::path folderOf(const std::filesystem::path& path);
 
+// A folder made beside an archive: its path, and its descriptor, opened right after it
+// was made (so that what is extracted goes into it, whatever then takes its name), and
+// the descriptor of the folder it was made in.
+struct MadeFolder {
+    std::filesystem::path path;
+    engine::ops::FileDescriptor folder;
+    engine::ops::FileDescriptor parent;
+    std::string name;
+};
+
 // Creates a new folder beside archive named after it without its extension
-// ("photos.zip" -> "photos") and returns it; empty (with error set) when none could be made.
-std::filesystem::path makeFolderBeside(const std::filesystem::path& archive, std::string& error);
+// ("photos.zip" -> "photos"); false (with error set) when none could be made.
+bool makeFolderBeside(const std::filesystem::path& archive, MadeFolder& made, std::string& error);
 
 // A path for a new archive beside first, named after it without its extension
 // ("report.txt" -> "report.zip", folder "photos" -> "photos.zip"), that does not exist yet.

@@ -176,7 +176,9 @@ void wireEvents(TZipEngine& engine, bool verbose)
     };
     engine.OnFixing = [](TZipEngine&, const std::string& n) { std::fprintf(stderr, "Fixing \"%s\".\n", printableName(n).c_str()); };
     engine.OnSkippingFile = [](TZipEngine&, const engine::TZipSkipping& s) {
-        std::fprintf(stderr, "Skipping \"%s\", %s\n", printableName(s.FileName).c_str(), engine::skipReasonText(s.Reason));
+        // A kept file is no skipped entry: the same line as without -v.
+        const char* form = s.Reason == engine::zsrExists ? "%s: %s\n" : "Skipping \"%s\", %s\n";
+        std::fprintf(stderr, form, printableName(s.FileName).c_str(), engine::skipReasonText(s.Reason));
     };
 }
 

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ZipEngine.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
@@ -14,11 +15,14 @@ namespace quorvane::cli {
 
 namespace {
 
-// The terminal's settings while a prompt has echo off, for the signal handler.
+// The terminal's settings before a prompt turned echo off, and while it has it off, for
+// the signal handlers.
 termios g_saved {};
+termios g_quiet {};
 volatile sig_atomic_t g_echoOff = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGTSTP, SIGCONT};
 
 void restoreEchoAndEnd(int signal)
 {
@@ -26,6 +30,31 @@ void restoreEchoAndEnd(int signal)
         ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);   // async-signal-safe
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+// Ctrl-Z at the prompt: the terminal goes back to how it was while the program is
+// stopped, and echo goes off again when it continues (fg, or SIGCONT from anyone; the
+// shell may have put its own settings back meanwhile).
+void stopOrContinue(int signal)
+{
+    const int savedErrno = errno;
+    if (signal == SIGTSTP) {
+        if (g_echoOff)
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+        struct sigaction stop {}, ours {};
+        stop.sa_handler = SIG_DFL;
+        sigemptyset(&stop.sa_mask);
+        ::sigaction(SIGTSTP, &stop, &ours);
+        sigset_t tstp;
+        sigemptyset(&tstp);
+        sigaddset(&tstp, SIGTSTP);
+        ::raise(SIGTSTP);   // pending while this handler blocks it
+        ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);   // stops here until continued
+        ::sigaction(SIGTSTP, &ours, nullptr);
+    }
+    if (g_echoOff)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_quiet);
+    errno = savedErrno;
 }
 
 // Echo off for its lifetime, and back on when a signal ends the program meanwhile.
@@ -43,11 +72,22 @@ public:
             if (m_previous[i].sa_handler != SIG_IGN)   // a signal ignored by the caller stays so
                 ::sigaction(kEndingSignals[i], &handler, nullptr);
         }
-        termios quiet = g_saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;
+        struct sigaction stops {};
+        stops.sa_handler = stopOrContinue;
+        stops.sa_flags = SA_RESTART;   // the read of the answer goes on
+        sigemptyset(&stops.sa_mask);
+        for (const int s : kStopSignals)
+            sigaddset(&stops.sa_mask, s);
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+            ::sigaction(kStopSignals[i], nullptr, &m_previousStop[i]);
+            if (m_previousStop[i].sa_handler != SIG_IGN)
+                ::sigaction(kStopSignals[i], &stops, nullptr);
+        }
+        g_quiet = g_saved;
+        g_quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        g_quiet.c_lflag |= ECHONL;
         g_echoOff = 1;
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_quiet);
         m_active = true;
     }
     ~EchoOff()
@@ -58,12 +98,15 @@ public:
         g_echoOff = 0;
         for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
             ::sigaction(kEndingSignals[i], &m_previous[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+            ::sigaction(kStopSignals[i], &m_previousStop[i], nullptr);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
 
 private:
     struct sigaction m_previous[std::size(kEndingSignals)] {};
+    struct sigaction m_previousStop[std::size(kStopSignals)] {};
     bool m_active = false;
 };
 

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace quorvane::cli {
 
@@ -98,9 +100,10 @@ int testCommand(const Args& args)
 namespace {
 
 // Extracts archive into destination: names, or every entry when empty. Without a
-// password, one is asked for on the terminal when an entry needs it.
+// password, one is asked for on the terminal when an entry needs it. `folder`: the
+// destination's descriptor when the caller has it open, else -1.
 int extractArchive(const ParsedArgs& parsed, const std::optional<std::string>& password, const std::string& archive,
-                   const std::string& destination, const Args& names)
+                   const std::string& destination, const Args& names, int folder = -1)
 {
     TZipEngine engine;
     engine.ZipFileName = archive;
@@ -119,32 +122,35 @@ int extractArchive(const ParsedArgs& parsed, const std::optional<std::string>& p
     engine.UsePaths = !parsed.has("--flat");
     engine.FilesToProcess = names;
     const int mode = parsed.has("--freshen") ? 1 : parsed.has("--update") ? 2 : 0;
-    const int rc = engine.Extract(mode);
+    const int rc = folder >= 0 ? engine::ops::extractInto(engine, mode, folder) : engine.Extract(mode);
     reportWarnings(engine);
     return finish(rc, "extracting");
 }
 
-// --here and --new-folder: every word is an archive, extracted beside itself.
+// --here and --new-folder: every word is an archive, extracted beside itself. A new
+// folder is used through the descriptor that made it, never through its path again.
 int extractBesideArchives(const ParsedArgs& parsed, const std::optional<std::string>& password)
 {
     int exitCode = 0;
     for (const std::string& archive : parsed.positional) {
-        std::string destination = folderOf(archive).string();
-        if (parsed.has("--new-folder")) {
-            std::string error;
-            const std::filesystem::path folder = makeFolderBeside(archive, error);
-            if (folder.empty()) {
-                std::fprintf(stderr, "quorvane-zip: %s: %s\n", printableName(archive).c_str(), error.c_str());
-                exitCode = 1;
-                continue;
-            }
-            destination = folder.string();
+        if (!parsed.has("--new-folder")) {
+            exitCode = std::max(exitCode, extractArchive(parsed, password, archive, folderOf(archive).string(), {}));
+            continue;
         }
-        exitCode = std::max(exitCode, extractArchive(parsed, password, archive, destination, {}));
-        if (parsed.has("--new-folder")) {
-            std::error_code ignored;
-            std::filesystem::remove(destination, ignored);   // only when nothing was extracted into it
+        std::string error;
+        MadeFolder made;
+        if (!makeFolderBeside(archive, made, error)) {
+            std::fprintf(stderr, "quorvane-zip: %s: %s\n", printableName(archive).c_str(), error.c_str());
+            exitCode = 1;
+            continue;
         }
+        exitCode = std::max(exitCode, extractArchive(parsed, password, archive, made.path.string(), {}, made.folder.get()));
+        // Only when nothing was extracted into it, and only while the name is still the folder made.
+        struct stat ours {}, named {};
+        if (::fstat(made.folder.get(), &ours) == 0 &&
+            ::fstatat(made.parent.get(), made.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ours.st_dev == named.st_dev && ours.st_ino == named.st_ino)
+            ::unlinkat(made.parent.get(), made.name.c_str(), AT_REMOVEDIR);
     }
     return exitCode;
 }

@@ -15,7 +15,12 @@ namespace quorvane::engine::ops {
 
 int listArchive(TZipEngine& engine);
 int testArchive(TZipEngine& engine);
-int extractArchive(TZipEngine& engine, int mode);
+// `folder`: the extraction folder when the caller has it open (O_DIRECTORY), else -1.
+int extractArchive(TZipEngine& engine, int mode, int folder = -1);
+// TZipEngine::Extract into a folder the caller has opened (O_DIRECTORY), used in place of
+// opening ExtractDirectory, which then only names it (in events, and for the limit on
+// path lengths). The engine neither closes nor keeps the descriptor.
+int extractInto(TZipEngine& engine, int mode, int folder);
 int fixArchive(TZipEngine& engine, bool aggressive);
 // Fix of an archive held in memory, written to `outPath` (no temporary file, nothing
 // replaced): the same work as fixArchive, for fuzzing and tests.

@@ -66,6 +66,8 @@ const char* skipReasonText(unsigned reason)
         "its name or link leads outside the extraction folder.",
         "its path has too many folders or is too long.",
         "its LZMA dictionary is larger than the 256 MiB the engine allows.",
+        "exists, kept",
+        "another entry was extracted to the same file; this one is left out.",
     };
     return reason < std::size(texts) ? texts[reason] : "";
 }

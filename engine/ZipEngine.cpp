@@ -64,6 +64,14 @@ int TZipEngine::Extract(int mode)
     return ops::extractArchive(*this, mode);
 }
 
+int ops::extractInto(TZipEngine& engine, int mode, int folder)
+{
+    OperationScope scope(engine, true);
+    if (engine.MultidiskMode && mode != 0)
+        return ZR_MULTIDISK_REFUSED;
+    return ops::extractArchive(engine, mode, folder);
+}
+
 int TZipEngine::Fix(bool aggressive)
 {
     OperationScope scope(*this, true);

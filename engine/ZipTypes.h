@@ -43,6 +43,8 @@ enum TZipSkipReason : uint8_t {
     zsrUnsafeName = 7,      // an entry whose name or link would leave the extraction folder
     zsrPathTooLong = 8,     // an entry whose path has too many folders or is too long to extract
     zsrDictionaryTooLarge = 9,   // an LZMA entry whose dictionary is over the engine's cap
+    zsrExists = 10,         // Extract kept the file that was there (told, not counted as a failure)
+    zsrSameFile = 11,       // Extract already wrote another entry to this entry's file
 };
 
 // Reasons that say the engine does not read such an entry, not that it is damaged: Test

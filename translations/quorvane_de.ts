@@ -340,6 +340,14 @@
         <source>its LZMA dictionary is larger than the 256 MiB the engine allows.</source>
         <translation>ihr LZMA-Wörterbuch ist größer als die 256 MiB, die das Programm erlaubt.</translation>
     </message>
+    <message>
+        <source>exists, kept</source>
+        <translation>existiert, behalten</translation>
+    </message>
+    <message>
+        <source>another entry was extracted to the same file; this one is left out.</source>
+        <translation>ein anderer Eintrag wurde in dieselbe Datei entpackt; dieser wird ausgelassen.</translation>
+    </message>
 </context>
 <context>
     <name>TIniFile</name>

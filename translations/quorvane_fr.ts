@@ -340,6 +340,14 @@
         <source>its LZMA dictionary is larger than the 256 MiB the engine allows.</source>
         <translation>son dictionnaire LZMA dépasse les 256 Mio autorisés par le programme.</translation>
     </message>
+    <message>
+        <source>exists, kept</source>
+        <translation>existe, conservé</translation>
+    </message>
+    <message>
+        <source>another entry was extracted to the same file; this one is left out.</source>
+        <translation>une autre entrée a été extraite dans le même fichier ; celle-ci est omise.</translation>
+    </message>
 </context>
 <context>
     <name>TIniFile</name>

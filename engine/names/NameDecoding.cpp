@@ -154,20 +154,38 @@ NameDecoder::~NameDecoder()
 
 std::string NameDecoder::decode(std::string_view raw, bool* escaped)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    bool any = false;
+    std::string out = convert(raw, false, any);
+    // A name with an escape has its "#" escaped too ("#23"): no escape then reads like
+    // a "#" and two digits of the name itself.
+    if (any)
+        out = convert(raw, true, any);
     if (escaped)
-        *escaped = false;
+        *escaped = any;
+    return out;
+}
+
+std::string NameDecoder::convert(std::string_view raw, bool escapeHash, bool& escaped)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     const auto escape = [&](unsigned char byte) {
         out += '#';
         out += kHex[byte >> 4];
         out += kHex[byte & 15];
-        if (escaped)
-            *escaped = true;
+        escaped = true;
+    };
+    const auto append = [&](const char* text, std::size_t size) {
+        if (!escapeHash) {
+            out.append(text, size);
+            return;
+        }
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] == '#' ? escape('#') : void(out += text[i]);
     };
     if (m_cd == kNoConverter) {   // no converter at all: ASCII stands, the rest is escaped
         for (unsigned char c : raw)
-            c < 0x80 ? void(out += static_cast<char>(c)) : escape(c);
+            c < 0x80 ? append(reinterpret_cast<const char*>(&c), 1) : escape(c);
         return out;
     }
     const auto cd = static_cast<iconv_t>(m_cd);
@@ -179,7 +197,7 @@ std::string NameDecoder::decode(std::string_view raw, bool* escaped)
         char* to = buffer;
         std::size_t toLeft = sizeof buffer;
         const std::size_t done = ::iconv(cd, &in, &inLeft, &to, &toLeft);
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        append(buffer, static_cast<std::size_t>(to - buffer));
         if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
             continue;
         // EILSEQ (a byte the code page does not define) or EINVAL (a sequence cut at the
@@ -193,7 +211,7 @@ std::string NameDecoder::decode(std::string_view raw, bool* escaped)
     char* to = buffer;
     std::size_t toLeft = sizeof buffer;
     ::iconv(cd, nullptr, nullptr, &to, &toLeft);
-    out.append(buffer, static_cast<std::size_t>(to - buffer));
+    append(buffer, static_cast<std::size_t>(to - buffer));
     return out;
 }
 

@@ -7,7 +7,10 @@
 // loaded the first time it is needed (LazyLibrary.h), only settles a tie.
 //
 // A byte sequence the code page does not define is written "#" and two upper-case
-// hexadecimal digits ("#81"), never dropped: the name stays unique and the byte visible.
+// hexadecimal digits ("#81"), never dropped, and in such a name every "#" is written
+// "#23": two names that need escapes never read alike, and the byte stays visible. (A
+// name without escapes that reads like one, a stored "report#81.txt", can still meet an
+// escaped one; Extract tells when two entries land on one file.)
 // ("\x81", as the printable form of a byte elsewhere, cannot serve here: "\" separates
 // folders in entry names.)
 
@@ -48,6 +51,7 @@ public:
     const std::string& encoding() const { return m_encoding; }
 
 private:
+    std::string convert(std::string_view raw, bool escapeHash, bool& escaped);
     std::string m_encoding;
     void* m_cd;   // iconv_t
 };

@@ -1,11 +1,13 @@
 // Extract: entries written below ExtractDirectory, never outside it and never through a
 // symbolic link. Folders are walked with openat(O_NOFOLLOW) from the extraction folder.
-// No entry leaves a half-written file: a file replacing another is written under a
-// temporary name and renamed into place once its content checked out; a new small file
-// is checked first, then written under its own name and removed if writing fails; an
-// entry of some megabytes is written by a worker to an unnamed file and linked into
-// place once complete.
+// No file is ever cut short under its real name: each entry is written to an unnamed file
+// in its folder (or a temporary name where the file system has none) and takes its name
+// only when whole and checked. A new file is linked under its name; a file replacing
+// another waits under a temporary name until its data is on the disk (one sync of the
+// file system for a batch of them), then is renamed over the old one. Temporary names
+// that a killed run left are removed by the next extraction into their folder.
 #include "DecodeAhead.h"
+#include "DestinationFolder.h"
 #include "EntryCheck.h"
 #include "FileDescriptor.h"
 #include "FolderChain.h"
@@ -16,7 +18,11 @@
 #include "read/EntryReader.h"
 #include "read/SafePath.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <dirent.h>
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
@@ -27,6 +33,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <unordered_set>
 #include <unistd.h>
 
 namespace quorvane::engine::ops {
@@ -133,8 +140,9 @@ struct timespec toTimespec(int64_t seconds)
 
 class Extractor {
 public:
-    Extractor(TZipEngine& engine, read::ArchiveReader& reader, int mode)
-        : m_engine(engine), m_reader(reader), m_mode(mode), m_passwords(engine), m_aheadPassword(m_passwords.current())
+    Extractor(TZipEngine& engine, read::ArchiveReader& reader, int mode, int folder)
+        : m_engine(engine), m_reader(reader), m_mode(mode), m_folderGiven(folder), m_passwords(engine),
+          m_aheadPassword(m_passwords.current())
     {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -156,6 +164,8 @@ private:
     int openFolder(const std::vector<std::string>& parts, std::size_t count, bool create, int& fd,
                    std::size_t position = kNotAhead);
     int skip(const std::string& name, TZipSkipReason reason);
+    // An existing file left as it was: told (zsrExists), not a failure of the operation.
+    int kept(const std::string& name);
     int writeContent(const ZipEntry& entry, std::size_t position, int fd, TZipSkipReason& why, int& fatal);
     // Decodes a small entry whole, from the decoders ahead when they used the password
     // that applies now, asking for a password when it needs one. `position` kNotAhead:
@@ -166,14 +176,13 @@ private:
     // An entry whose data fails its CRC: what was decoded is kept as NAME.damaged beside
     // where it would have gone (never over the file of its name, which may be a good
     // one), and a warning says so; the entry is still reported skipped. keptAsDamaged
-    // moves a temporary file holding the whole content there; keepDamaged writes one.
+    // gives the scratch file holding the whole content that name.
     static std::string damagedName(const std::string& leaf);
     // The whole decoded content of an entry that failed its CRC (decoded again when the
     // decoders ahead did not keep it); false when there is none.
     bool damagedContent(const ZipEntry& entry, std::vector<uint8_t>& content);
-    bool keptAsDamaged(const ZipEntry& entry, int folder, const std::string& temp, const std::string& leaf);
-    void keepDamaged(const ZipEntry& entry, int folder, const std::string& leaf,
-                     const std::function<bool(int, int&)>& write);
+    bool keptAsDamaged(const ZipEntry& entry, FileDescriptor& file, int folder, const std::string& temp,
+                       const std::string& leaf);
     // An entry of the archive whose directory record disagrees with its local header,
     // decoded as the header describes it when the data checks out so (a warning says so).
     bool readByLocalHeader(const ZipEntry& entry, std::vector<uint8_t>& content, TZipSkipReason& why);
@@ -185,18 +194,30 @@ private:
     {
         return !entry.encrypted() || !m_passwords.current().empty() || settlePassword(entry, why, fatal);
     }
-    // A small entry whose file does not exist yet: decoded and checked first, then
-    // written straight under its own name (removed again if writing fails), which
-    // spares a rename per file.
-    int createChecked(const ZipEntry& entry, std::size_t position, int folder, const std::string& leaf,
-                      const struct timespec times[2]);
-    // An entry a worker wrote to an unnamed file: linked into place, under its own name
-    // when no file had it (never over one that appeared since), else under a temporary
-    // name renamed over the old file. `placed` false: the file could not be linked here
-    // (another file system below the extraction folder, or no /proc), and the entry is
-    // to be written the usual way.
-    int placeSpooled(const ZipEntry& entry, FileDescriptor& file, int folder, const std::string& leaf, bool exists,
-                     const struct timespec times[2], bool& placed);
+    // A file for an entry's content: unnamed (O_TMPFILE) in `folder`, or where the file
+    // system has no such files, under a temporary name, set in `temp`. -1 on failure.
+    int openScratch(int folder, mode_t mode, std::string& temp);
+    // Gives a complete file its name: under its own name when no file had it (never over
+    // one that appeared since); over an existing file by way of a temporary name, renamed
+    // in the next batch once its data is on the disk. `file` is unnamed when `temp` is
+    // empty; `madeWithMode`: it was made with the entry's permissions (openScratch).
+    // `placed` false: an unnamed file that cannot be linked here (spooled on another file
+    // system below the extraction folder, or no /proc); the entry is to be written the
+    // usual way.
+    int placeFile(const ZipEntry& entry, FileDescriptor& file, std::string temp, int folder, const std::string& leaf,
+                  bool exists, bool madeWithMode, const struct timespec times[2], bool& placed);
+    // Removes what a run that was killed left in the folder of `parts` (its temporary
+    // names), once per folder.
+    void removeLeftovers(int folder, const std::vector<std::string>& parts);
+    // Links the unnamed file `fd` as `name` in `folder`. 0, or -1 with errno.
+    int linkUnnamed(int fd, int folder, const std::string& name);
+    // Renames `from` to `to` in `folder` unless `to` exists. 0, or -1 with errno.
+    static int renameNoReplace(int folder, const std::string& from, const std::string& to);
+    // Syncs the file systems of the waiting replacements and renames them over the files
+    // they replace.
+    int replaceBatch();
+    // Syncs the file systems where replaceBatch renamed.
+    void syncRenames();
     // The permissions an extracted file gets: the stored ones when made on Unix (never
     // setuid, setgid or sticky), else what the umask allows.
     mode_t fileMode(const ZipEntry& entry) const
@@ -210,6 +231,7 @@ private:
     TZipEngine& m_engine;
     read::ArchiveReader& m_reader;
     int m_mode;
+    int m_folderGiven;   // the caller's descriptor of the extraction folder, or -1
     PasswordKeeper m_passwords;
     const std::string m_aheadPassword;   // the password the decoders ahead use
     mode_t m_umask = 022;
@@ -227,6 +249,28 @@ private:
     };
     std::vector<FolderTime> m_folderTimes;
     FolderPreparer* m_preparer = nullptr;   // folders made ahead on the workers
+    bool m_unnamed = ::access("/proc/self/fd", X_OK) == 0;   // unnamed files can be linked
+    bool m_linkByDescriptor = true;                          // linkat(AT_EMPTY_PATH) works here
+    // Files that replace existing ones, complete under a temporary name, waiting for
+    // replaceBatch.
+    struct Replacement {
+        std::shared_ptr<FileDescriptor> folder;
+        dev_t device;
+        std::string temp;
+        std::string leaf;
+        std::string name;   // the entry's
+    };
+    // A batch ends at so many files, or at so many folders (each holds a descriptor).
+    static constexpr std::size_t kBatchFiles = 8192;
+    static constexpr std::size_t kBatchFolders = 256;
+    std::vector<Replacement> m_replacements;
+    std::shared_ptr<FileDescriptor> m_lastFolder;   // of the last replacement
+    std::pair<dev_t, ino_t> m_lastFolderId{};
+    std::size_t m_batchFolders = 0;
+    // A folder on each file system where renames were made, to sync them at the end.
+    std::vector<std::pair<dev_t, std::shared_ptr<FileDescriptor>>> m_renamedOn;
+    std::unordered_set<std::string> m_cleaned;   // folders whose leftovers are gone
+    std::unordered_set<std::string> m_taken;     // the files entries went to, their parts joined by NUL
     DecodeAhead* m_ahead = nullptr;   // entries decoded on worker threads, while run() goes
 };
 
@@ -246,6 +290,12 @@ std::string Extractor::displayPath(const std::vector<std::string>& parts) const
         path += p;
     }
     return path;
+}
+
+int Extractor::kept(const std::string& name)
+{
+    m_engine.raiseSkipping(name, zsrExists);
+    return m_engine.Abort ? ZR_ABORTED : ZR_OK;
 }
 
 int Extractor::skip(const std::string& name, TZipSkipReason reason)
@@ -423,6 +473,13 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
         return skip(entry.name, zsrPathTooLong);
     if (m_reader.overlapsAnother(index))
         return skip(entry.name, zsrCorrupt);
+    // Two entries whose names land on one file ("x\\y" and "x/y", names that decode
+    // alike, --flat): the first is extracted, the others told, never written over it.
+    std::string key;
+    for (const std::string& p : parts)
+        key.append(p).push_back('\0');
+    if (!m_taken.insert(std::move(key)).second)
+        return skip(entry.name, zsrSameFile);
 
     int folder = -1;
     int err = openFolder(parts, parts.size() - 1, true, folder, position);
@@ -435,22 +492,27 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     // A folder this call has just made holds nothing yet.
     struct stat existing {};
     const bool exists = !m_createdLast && ::fstatat(folder, leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    // A killed run leaves temporary names only beside the files it was replacing (new
+    // files are unnamed until whole), unless its file system has no unnamed files: the
+    // folders of files that exist are looked through, not every folder of a fresh tree.
+    if (!m_createdLast && (exists || !m_unnamed))
+        removeLeftovers(folder, parts);
     if (m_mode == 1 && !exists)
         return ZR_OK;
     if (m_mode != 0 && exists && static_cast<int64_t>(existing.st_mtime) >= entry.mtime)
-        return ZR_OK;
+        return kept(entry.name);
     if (exists) {
         if (S_ISDIR(existing.st_mode))
             return skip(entry.name, zsrCannotOpen);
         if (m_engine.Overwrite == zowNever)
-            return ZR_OK;
+            return kept(entry.name);
         if (m_engine.Overwrite == zowAsk) {
             TZipReplace replace{displayPath(parts), entry.name, false};
             m_engine.raiseReplace(replace);
             if (m_engine.Abort)
                 return ZR_ABORTED;
             if (!replace.ReplaceFile)
-                return ZR_OK;
+                return ZR_OK;   // the one who answered knows
         }
     }
 
@@ -461,9 +523,9 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     if ((err = openFolder(parts, parts.size() - 1, true, folder)) != 0)
         return skip(entry.name, err == ELOOP ? zsrUnsafeName : zsrCannotOpen);
 
-    const std::string temp = tempName();
     struct timespec times[2] = {toTimespec(entry.mtime), toTimespec(entry.mtime)};
     if (entry.isSymlink()) {
+        const std::string temp = tempName();
         std::vector<uint8_t> content;
         TZipSkipReason why = zsrCorrupt;
         if (entry.uncompressedSize > kMaxLinkTarget)
@@ -487,47 +549,41 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     if (m_ahead && position != kNotAhead) {
         FileDescriptor spooled(m_ahead->takeSpooled(position));
         if (spooled.get() >= 0) {
+            // The entry is complete: its progress is told before it takes its name, so
+            // that an abort leaves no file.
+            TZipFileStats status;
+            status.FileName = entry.name;
+            status.PercentDone = 100;
+            m_engine.raiseStats(m_engine.OnStatus, status);
+            if (m_engine.Abort)
+                return ZR_ABORTED;
             bool placed = false;
-            const int rc = placeSpooled(entry, spooled, folder, leaf, exists, times, placed);
+            const int rc = placeFile(entry, spooled, {}, folder, leaf, exists, false, times, placed);
             if (placed)
                 return rc;
             m_ahead->stopSpooling();
         }
     }
-    if (!exists && entry.uncompressedSize <= kWholeEntryLimit)
-        return createChecked(entry, position, folder, leaf, times);
 
-    FileDescriptor out(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // The content goes to an unnamed file in its folder (or, where the file system has
+    // none, a temporary name), which takes its real name only once whole and checked.
+    std::string temp;
+    FileDescriptor out(openScratch(folder, fileMode(entry), temp));
     if (out.get() < 0)
         return skip(entry.name, zsrCannotOpen);
     TZipSkipReason why = zsrCorrupt;
     int fatal = 0;
-    bool good = writeContent(entry, position, out.get(), why, fatal) == 0;
-    if (good) {
-        ::fchmod(out.get(), fileMode(entry));
-        ::futimens(out.get(), times);
-        const int fd = out.release();
-        if (::close(fd) != 0) {
-            good = false;
-            why = zsrCannotOpen;
-            if (errno == ENOSPC || errno == EDQUOT)
-                fatal = ZR_DISK_FULL;
-        }
-    }
-    if (good && ::renameat(folder, temp.c_str(), folder, leaf.c_str()) != 0) {
-        good = false;
-        why = zsrCannotOpen;
-    }
-    if (!good) {
+    if (writeContent(entry, position, out.get(), why, fatal) != 0) {
         out.reset();
-        if (!fatal && why == zsrBadCrc && keptAsDamaged(entry, folder, temp, leaf))
+        if (!fatal && why == zsrBadCrc && keptAsDamaged(entry, out, folder, temp, leaf))
             return skip(entry.name, why);
-        ::unlinkat(folder, temp.c_str(), 0);
-        if (fatal)
-            return fatal;
-        return skip(entry.name, why);
+        out.reset();
+        if (!temp.empty())
+            ::unlinkat(folder, temp.c_str(), 0);
+        return fatal ? fatal : skip(entry.name, why);
     }
-    return ZR_OK;
+    bool placed = false;
+    return placeFile(entry, out, temp, folder, leaf, exists, true, times, placed);
 }
 
 std::string Extractor::damagedName(const std::string& leaf) { return leaf + ".damaged"; }
@@ -541,111 +597,197 @@ bool Extractor::damagedContent(const ZipEntry& entry, std::vector<uint8_t>& cont
     return content.size() == entry.uncompressedSize;
 }
 
-bool Extractor::keptAsDamaged(const ZipEntry& entry, int folder, const std::string& temp, const std::string& leaf)
+bool Extractor::keptAsDamaged(const ZipEntry& entry, FileDescriptor& file, int folder, const std::string& temp,
+                              const std::string& leaf)
 {
     // The whole content was written (the CRC is checked at its end): it is kept beside the
-    // name, never over a file of that name.
+    // name, never over a file of that name nor over an earlier damaged copy.
     const std::string kept = damagedName(leaf);
     struct stat written {};
-    if (::fstatat(folder, temp.c_str(), &written, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(written.st_mode) ||
-        static_cast<uint64_t>(written.st_size) != entry.uncompressedSize ||
-        ::fchmodat(folder, temp.c_str(), fileMode(entry), 0) != 0 ||
-        ::renameat(folder, temp.c_str(), folder, kept.c_str()) != 0)
+    if (::fstat(file.get(), &written) != 0 || !S_ISREG(written.st_mode) ||
+        static_cast<uint64_t>(written.st_size) != entry.uncompressedSize)
         return false;
+    ::fchmod(file.get(), fileMode(entry));
+    if (temp.empty() ? linkUnnamed(file.get(), folder, kept) != 0 : renameNoReplace(folder, temp, kept) != 0)
+        return false;
+    file.reset();
     m_engine.addWarning(entry.name + ": " + skipReasonText(zsrBadCrc) + " What could be decoded is kept as \"" +
                         damagedName(entry.name) + "\".");
     return true;
 }
 
-void Extractor::keepDamaged(const ZipEntry& entry, int folder, const std::string& leaf,
-                            const std::function<bool(int, int&)>& write)
+int Extractor::openScratch(int folder, mode_t mode, std::string& temp)
 {
-    const std::string temp = tempName();
-    FileDescriptor out(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.get() < 0)
-        return;
-    int err = 0;
-    bool good = write(out.get(), err);
-    const int fd = out.release();
-    good = ::close(fd) == 0 && good;
-    if (!good || !keptAsDamaged(entry, folder, temp, leaf))
-        ::unlinkat(folder, temp.c_str(), 0);
+    temp.clear();
+    if (m_unnamed) {
+        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return -1;
+        m_unnamed = false;   // not on this file system: temporary names from now on
+    }
+    temp = tempName();
+    return ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
-int Extractor::createChecked(const ZipEntry& entry, std::size_t position, int folder, const std::string& leaf,
-                             const struct timespec times[2])
-{
-    std::vector<uint8_t> content;
-    TZipSkipReason why = zsrCorrupt;
-    int fatal = 0;
-    if (!decodeWhole(entry, position, content, why, fatal)) {
-        if (fatal)
-            return fatal;
-        if (why == zsrBadCrc && damagedContent(entry, content))
-            keepDamaged(entry, folder, leaf,
-                        [&](int fd, int& err) { return writeAll(fd, content.data(), content.size(), err); });
-        return skip(entry.name, why);
-    }
-    const mode_t mode = fileMode(entry);
-    // O_EXCL: a file or link that appeared since the check is never written through.
-    FileDescriptor out(::openat(folder, leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (out.get() < 0)
-        return skip(entry.name, zsrCannotOpen);
-    int err = 0;
-    bool good = writeAll(out.get(), content.data(), content.size(), err);
-    if (good) {
-        if ((mode & ~m_umask) != mode)
-            ::fchmod(out.get(), mode);   // the umask took bits the entry has
-        ::futimens(out.get(), times);
-        if (::close(out.release()) != 0) {
-            good = false;
-            err = errno;
-        }
-    }
-    if (!good) {
-        out.reset();
-        ::unlinkat(folder, leaf.c_str(), 0);
-        return err == ENOSPC || err == EDQUOT ? ZR_DISK_FULL : skip(entry.name, zsrCannotOpen);
-    }
-    TZipFileStats status;
-    status.FileName = entry.name;
-    status.PercentDone = 100;
-    m_engine.raiseStats(m_engine.OnStatus, status);
-    if (m_engine.Abort) {
-        ::unlinkat(folder, leaf.c_str(), 0);
-        return ZR_ABORTED;
-    }
-    return ZR_OK;
-}
-
-int Extractor::placeSpooled(const ZipEntry& entry, FileDescriptor& file, int folder, const std::string& leaf,
-                            bool exists, const struct timespec times[2], bool& placed)
+int Extractor::placeFile(const ZipEntry& entry, FileDescriptor& file, std::string temp, int folder,
+                         const std::string& leaf, bool exists, bool madeWithMode, const struct timespec times[2],
+                         bool& placed)
 {
     placed = true;
-    // The entry is complete: its progress is told before it appears, so that an abort
-    // leaves no file (the unnamed one goes with its descriptor).
-    TZipFileStats status;
-    status.FileName = entry.name;
-    status.PercentDone = 100;
-    m_engine.raiseStats(m_engine.OnStatus, status);
-    if (m_engine.Abort)
-        return ZR_ABORTED;
-    ::fchmod(file.get(), fileMode(entry));
+    auto discard = [&] {
+        file.reset();
+        if (!temp.empty())
+            ::unlinkat(folder, temp.c_str(), 0);
+    };
+    const mode_t mode = fileMode(entry);
+    if (!madeWithMode || (mode & ~m_umask) != mode)
+        ::fchmod(file.get(), mode);   // a file made 0600 by a worker, or bits the umask took
     ::futimens(file.get(), times);
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", file.get());
-    const std::string name = exists ? tempName() : leaf;
-    if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        if (errno == EEXIST)
+    if (temp.empty()) {
+        // An unnamed file: linked under its own name when no file has it (never over one
+        // that appeared since), else under a temporary name that replaces the old file
+        // once the data is on the disk.
+        const std::string name = exists ? tempName() : leaf;
+        if (linkUnnamed(file.get(), folder, name) != 0) {
+            const int err = errno;
+            if (err == EEXIST)
+                return skip(entry.name, zsrCannotOpen);
+            if (err == EXDEV || err == ENOENT) {
+                placed = false;   // spooled on another file system, or no /proc
+                m_unnamed = m_unnamed && err != ENOENT;
+                return ZR_OK;
+            }
             return skip(entry.name, zsrCannotOpen);
-        placed = false;
-        return ZR_OK;
-    }
-    if (exists && ::renameat(folder, name.c_str(), folder, leaf.c_str()) != 0) {
-        ::unlinkat(folder, name.c_str(), 0);
+        }
+        if (exists)
+            temp = name;
+    } else if (!exists && renameNoReplace(folder, temp, leaf) != 0) {
+        discard();
         return skip(entry.name, zsrCannotOpen);
     }
-    return ZR_OK;
+    // close() reports late write errors of some file systems.
+    if (::close(file.release()) != 0) {
+        const int err = errno;
+        ::unlinkat(folder, exists ? temp.c_str() : leaf.c_str(), 0);
+        return err == ENOSPC || err == EDQUOT ? ZR_DISK_FULL : skip(entry.name, zsrCannotOpen);
+    }
+    if (!exists)
+        return ZR_OK;
+    // Replacements in one folder (the usual run) share one descriptor of it.
+    struct stat at {};
+    if (::fstat(folder, &at) != 0)
+        return skip(entry.name, zsrCannotOpen);
+    if (!m_lastFolder || at.st_dev != m_lastFolderId.first || at.st_ino != m_lastFolderId.second) {
+        m_lastFolder = std::make_shared<FileDescriptor>(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+        m_lastFolderId = {at.st_dev, at.st_ino};
+        ++m_batchFolders;
+    }
+    if (m_lastFolder->get() < 0) {
+        ::unlinkat(folder, temp.c_str(), 0);
+        m_lastFolder.reset();
+        return skip(entry.name, zsrCannotOpen);
+    }
+    m_replacements.push_back({m_lastFolder, at.st_dev, temp, leaf, entry.name});
+    return m_replacements.size() >= kBatchFiles || m_batchFolders >= kBatchFolders ? replaceBatch() : ZR_OK;
+}
+
+void Extractor::removeLeftovers(int folder, const std::vector<std::string>& parts)
+{
+    std::string key;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+        key.append(parts[i]).push_back('/');
+    if (!m_cleaned.insert(std::move(key)).second)
+        return;
+    DIR* dir = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return;
+    const uid_t self = ::geteuid();
+    while (const struct dirent* e = ::readdir(dir)) {
+        long pid = 0;
+        unsigned counter = 0;
+        int used = 0;
+        if (std::sscanf(e->d_name, ".qvz-%ld-%u.tmp%n", &pid, &counter, &used) != 2 || used == 0 || e->d_name[used] != 0)
+            continue;
+        // Only our own files of a run that is over: another run may be writing its own.
+        if (pid <= 0 || pid == m_pid || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == self &&
+            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlinkat(folder, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+int Extractor::linkUnnamed(int fd, int folder, const std::string& name)
+{
+    // By the descriptor itself where the kernel lets the file's opener do so (Linux 6.10),
+    // which spares resolving /proc/self/fd/N for every file.
+    if (m_linkByDescriptor) {
+        if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        m_linkByDescriptor = false;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+int Extractor::renameNoReplace(int folder, const std::string& from, const std::string& to)
+{
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the flag: a second link, which fails as well when the name is taken.
+    if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0)
+        return -1;
+    ::unlinkat(folder, from.c_str(), 0);
+    return 0;
+}
+
+int Extractor::replaceBatch()
+{
+    if (m_replacements.empty())
+        return ZR_OK;
+    // An existing file is replaced only by data on the disk: one syncfs per file system
+    // for the whole batch (cheaper than a sync per file), then the renames. The renames
+    // are synced once, when the operation ends (syncRenames).
+    bool synced = true;
+    std::vector<dev_t> done;
+    for (const Replacement& r : m_replacements) {
+        if (std::find(done.begin(), done.end(), r.device) != done.end())
+            continue;
+        done.push_back(r.device);
+        if (::syncfs(r.folder->get()) != 0)
+            synced = false;
+        else if (std::none_of(m_renamedOn.begin(), m_renamedOn.end(), [&](const auto& d) { return d.first == r.device; }))
+            m_renamedOn.emplace_back(r.device, r.folder);
+    }
+    int rc = ZR_OK;
+    for (Replacement& r : m_replacements) {
+        const int folder = r.folder->get();
+        if (synced && ::renameat(folder, r.temp.c_str(), folder, r.leaf.c_str()) == 0)
+            continue;
+        ::unlinkat(folder, r.temp.c_str(), 0);
+        if (rc == ZR_OK)
+            rc = skip(r.name, zsrCannotOpen);
+    }
+    m_replacements.clear();
+    m_lastFolder.reset();
+    m_batchFolders = 0;
+    return rc;
+}
+
+void Extractor::syncRenames()
+{
+    for (const auto& [device, folder] : m_renamedOn)
+        ::syncfs(folder->get());
+    m_renamedOn.clear();
 }
 
 int Extractor::extractInOrder(const std::vector<std::size_t>& order)
@@ -664,13 +806,21 @@ int Extractor::extractInOrder(const std::vector<std::size_t>& order)
 int Extractor::run()
 {
     m_root = m_engine.ExtractDirectory.empty() ? "." : m_engine.ExtractDirectory;
-    std::error_code ec;
-    std::filesystem::create_directories(m_root, ec);
-    m_rootFd.reset(::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The folder is opened once, right after it is made or found; everything below it
+    // is reached through this descriptor, never through the path again.
+    if (m_folderGiven >= 0)
+        m_rootFd.reset(::fcntl(m_folderGiven, F_DUPFD_CLOEXEC, 0));
+    else if (const int err = openDestination(m_root, m_rootFd); err != 0)
+        m_engine.setSystemError(err);
     if (m_rootFd.get() < 0)
         return ZR_ACCESS;
-    const std::filesystem::path whole = std::filesystem::canonical(m_root, ec);
-    m_rootLength = ec ? std::filesystem::absolute(m_root, ec).string().size() : whole.string().size();
+    std::error_code ec;
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", m_rootFd.get());
+    std::filesystem::path whole = std::filesystem::read_symlink(self, ec);
+    if (ec)
+        whole = std::filesystem::absolute(m_root, ec);
+    m_rootLength = whole.string().size();
     m_folders.emplace(m_rootFd.get());
     EntrySelection selection(m_engine.FilesToProcess);
     const auto& entries = m_reader.entries();
@@ -686,8 +836,12 @@ int Extractor::run()
     ahead.start();
     m_ahead = &ahead;
     m_preparer = preparer ? &*preparer : nullptr;
-    const int rc = extractInOrder(order);
+    int rc = extractInOrder(order);
     ahead.stop();
+    // What was extracted stays extracted, whatever stopped the rest.
+    if (const int replaced = replaceBatch(); rc == ZR_OK)
+        rc = replaced;
+    syncRenames();
     m_ahead = nullptr;
     m_preparer = nullptr;
     if (preparer)
@@ -715,7 +869,7 @@ int Extractor::run()
 
 } // namespace
 
-int extractArchive(TZipEngine& engine, int mode)
+int extractArchive(TZipEngine& engine, int mode, int folder)
 {
     if (mode < 0 || mode > 2)
         return ZR_GENERIC;
@@ -723,7 +877,7 @@ int extractArchive(TZipEngine& engine, int mode)
     const int rc = openArchive(engine, reader);
     if (rc != ZR_OK)
         return rc;
-    Extractor extractor(engine, reader, mode);
+    Extractor extractor(engine, reader, mode, folder);
     return extractor.run();
 }
 

@@ -48,6 +48,15 @@ public:
         const std::size_t want = m_left < n ? static_cast<std::size_t>(m_left) : n;
         if (want == 0)
             return 0;
+        // Each read starts on the volume that holds it: an entry larger than the reads
+        // spans any number of volumes.
+        while (m_disk + 1 < m_reader.layout().volumeCount) {
+            const uint64_t size = m_reader.volumeSize(m_disk);
+            if (size == 0 || m_offset < size)   // 0: not readable, and readAt says why
+                break;
+            m_offset -= size;
+            ++m_disk;
+        }
         if (!m_reader.readAt(m_disk, m_offset, buf, want))
             return fail(StreamError::Io);
         m_offset += want;

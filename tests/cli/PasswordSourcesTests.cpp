@@ -201,5 +201,122 @@ TEST_P(InterruptedPrompt, CtrlCLeavesTheTerminalEchoing)
 INSTANTIATE_TEST_SUITE_P(Prompts, InterruptedPrompt, ::testing::ValuesIn(kInterrupts),
                          [](const ::testing::TestParamInfo<InterruptCase>& info) { return info.param.label; });
 
+struct FileCase {
+    const char* label;
+    const char* source;   // a bash word for --password-file; "@" is a file holding "SECRET\n"
+    mode_t mode;          // of that file
+    int exitCode;
+    bool warns;           // that others can read it
+};
+
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const FileCase kFiles[] = {
+    {"OwnerOnlyFileQuiet", "@", 0600, 0, false},
+    {"FileOthersCanReadWarns", "@", 0644, 0, true},
+    {"ProcessSubstitution", "<(printf 'SECRET\\nmore\\n')", 0, 0, false},
+    {"EndlessLineRefused", "/dev/zero", 0, 2, false},
+    {"LineOverFourKilobytesRefused", "<(head -c 5000 /dev/zero | tr '\\0' x)", 0, 2, false},
+};
+
+class PasswordFile : public CliPasswordSources, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(PasswordFile, TakesOneBoundedLineAndTellsWhoCanReadIt)
+{
+    const FileCase& c = GetParam();
+    const fs::path passwordFile = work / "password";
+    writeFile(passwordFile, "SECRET\n");
+    fs::permissions(passwordFile, static_cast<fs::perms>(c.mode ? c.mode : 0600));
+    std::string source = c.source;
+    if (source == "@")
+        source = shellQuote(passwordFile.string());
+    const std::string command = std::string(QUORVANE_ZIP_CLI) + " add --password-file " + source + " " + archive() + " " + file();
+    const CommandResult r = run("bash -c " + shellQuote(command) + " </dev/null");
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_EQ(r.output.find("can be read by others") != std::string::npos, c.warns) << r.output;
+    if (c.exitCode == 0) {
+        EXPECT_TRUE(encryptedWith("SECRET")) << r.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PasswordFile, ::testing::ValuesIn(kFiles),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.label; });
+
+// Runs the command line as a job of a small shell on a pseudo-terminal: at the password
+// prompt it presses Ctrl-Z; the shell reports the terminal's echo while the job is stopped,
+// puts echo back on (as a shell puts its own settings back) and continues the job (fg);
+// then the terminal's echo is reported again and the password typed.
+const char* const kStopAndContinue = R"PY(
+import fcntl, os, select, signal, sys, termios, time
+signal.alarm(60)
+master, slave = os.openpty()
+report_r, report_w = os.pipe()
+shell = os.fork()
+if shell == 0:
+    os.setsid()
+    fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    job = os.fork()
+    if job == 0:
+        os.setpgid(0, 0)
+        os.tcsetpgrp(slave, os.getpid())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        for fd in (0, 1, 2):
+            os.dup2(slave, fd)
+        os.execv(sys.argv[1], sys.argv[1:])
+    while True:
+        _, status = os.waitpid(job, os.WUNTRACED)
+        if os.WIFSTOPPED(status):
+            attrs = termios.tcgetattr(slave)
+            os.write(report_w, b"STOPPED ECHO %d\n" % (1 if attrs[3] & termios.ECHO else 0))
+            attrs[3] |= termios.ECHO
+            termios.tcsetattr(slave, termios.TCSANOW, attrs)
+            os.tcsetpgrp(slave, job)
+            os.kill(job, signal.SIGCONT)
+            continue
+        os.write(report_w, b"EXIT %d\n" % os.waitstatus_to_exitcode(status))
+        os._exit(0)
+out = b""
+report = b""
+stage = 0
+while b"EXIT" not in report:
+    ready, _, _ = select.select([master, report_r], [], [], 0.05)
+    if master in ready:
+        try:
+            out += os.read(master, 4096)
+        except OSError:
+            pass
+    if report_r in ready:
+        report += os.read(report_r, 4096)
+    if stage == 0 and b"skip it):" in out:
+        os.write(master, b"\x1a")
+        stage = 1
+    elif stage == 1 and b"STOPPED" in report:
+        time.sleep(0.5)
+        echo = 1 if termios.tcgetattr(slave)[3] & termios.ECHO else 0
+        report += b"RESUMED ECHO %d\n" % echo
+        os.write(master, b"SECRET\n")
+        stage = 2
+os.waitpid(shell, 0)
+sys.stdout.write(out.decode(errors="replace") + "\n" + report.decode())
+)PY";
+
+TEST_F(CliPasswordSources, CtrlZAndFgAtThePromptKeepTheAnswerHidden)
+{
+    ASSERT_EQ(run("cd " + shellQuote(work.path().string()) + " && 7zz a -bd -tzip -pSECRET -mem=AES256 s.zip a.txt >/dev/null")
+                  .exitCode,
+              0);
+    const CommandResult r = run("cd " + shellQuote(work.path().string()) + " && unset QUORVANE_PASSWORD; python3 -c " +
+                                shellQuote(kStopAndContinue) + " " + shellQuote(QUORVANE_ZIP_CLI) + " extract s.zip out");
+    EXPECT_NE(r.output.find("STOPPED ECHO 1\n"), std::string::npos) << r.output;   // the terminal as it was
+    EXPECT_NE(r.output.find("RESUMED ECHO 0\n"), std::string::npos) << r.output;   // hidden again
+    EXPECT_NE(r.output.find("EXIT 0\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("SECRET"), std::string::npos) << "echoed: " << r.output;
+    EXPECT_EQ(readFile(work / "out/a.txt"), "a contents");
+}
+
 } // namespace
 } // namespace quorvane::test

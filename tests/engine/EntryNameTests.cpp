@@ -111,17 +111,22 @@ TEST_P(EntryNames, ExtractFindsTheEntriesAsked)
     r.engine.Overwrite = engine::zowAlways;
     r.engine.FilesToProcess = c.asked;
     const int rc = r.engine.Extract(0);
-    EXPECT_EQ(rc, c.notFound.empty() ? engine::ZR_OK : engine::ZR_SKIPPED);
+    const bool twins = c.label == std::string("BothOfTheSameShownName");
+    EXPECT_EQ(rc, c.notFound.empty() && !twins ? engine::ZR_OK : engine::ZR_SKIPPED);
     std::vector<std::string> contents;
     for (const auto& entry : fs::directory_iterator(dir / "out"))
         contents.push_back(readFile(entry.path()));
     std::vector<std::string> expected;
     for (const std::string& stored : c.found)
         expected.push_back(kContent.at(stored));
-    if (c.label == std::string("BothOfTheSameShownName"))
-        EXPECT_EQ(r.extracted.size(), 2u);   // both land as y.txt, the second over the first
-    else
+    if (twins) {
+        // Both would land as y.txt: the first is extracted, the second told.
+        EXPECT_EQ(r.extracted.size(), 1u);
+        EXPECT_EQ(contents, std::vector<std::string>{kContent.at("x/y.txt")});
+        EXPECT_EQ(r.skipReasonOf("x/y.txt"), engine::zsrSameFile);
+    } else {
         EXPECT_EQ(sorted(contents), sorted(expected));
+    }
     EXPECT_EQ(notFoundIn(r), c.notFound);
 }
 

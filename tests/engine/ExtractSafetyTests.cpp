@@ -304,8 +304,10 @@ TEST(ExtractSafety, DuplicateNamesDoNotBreakExtraction)
     r.engine.ZipFileName = archive.string();
     r.engine.ExtractDirectory = (work / "dest").string();
     r.engine.Overwrite = engine::zowNever;
-    EXPECT_EQ(r.engine.Extract(0), 0);
+    // The second is told, never written over the first.
+    EXPECT_EQ(r.engine.Extract(0), engine::ZR_SKIPPED);
     EXPECT_EQ(readFile(work / "dest" / "x.txt"), "first");
+    EXPECT_EQ(r.skipped, (std::vector<std::pair<std::string, int>>{{"x.txt", engine::zsrSameFile}}));
 }
 
 // Paths too deep or too long for ordinary tools to remove are skipped with their own
