@@ -634,7 +634,7 @@ void peerRows(const Bench& b)
     // Ark's and File Roller's windows need a display: Ark runs offscreen like ours; File
     // Roller needs an X server (DISPLAY).
     if (onPath("ark"))
-        peers.emplace_back("ark", "QT_QPA_PLATFORM=offscreen ark --batch --destination " + quote(out.string()) + " " +
+        peers.emplace_back("ark", "env QT_QPA_PLATFORM=offscreen ark --batch --destination " + quote(out.string()) + " " +
                                       quote(zip.string()));
     if (onPath("file-roller") && qEnvironmentVariableIsSet("DISPLAY"))
         peers.emplace_back("file-roller", "file-roller --extract-to=" + quote(out.string()) + " " + quote(zip.string()));
