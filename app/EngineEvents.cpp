@@ -9,7 +9,6 @@
 #include "ShownText.h"
 #include "StatusBar.h"
 
-#include <QProgressBar>
 
 namespace quorvane {
 
@@ -32,6 +31,7 @@ int TMainFormFm::ReportResult(int code, const QString& verb)
     if (code <= 0)
         return 0;
     ResultNonZero = true;
+    PaintProgress();
     Answers.showKeptWarnings(this);   // the files' own warnings come before the operation's result
     const engine::ResultReport report = engine::describeResult(code, verb.toStdString());
     if (report.generic && SuppressGenericError)
@@ -50,65 +50,80 @@ void TMainFormFm::AbortSB1Click()
         MainXz.Abort = true;
 }
 
+// The per-file handlers run for every entry: they hand their values to Progress, which
+// shows them a few times a second (OperationProgress.h).
 void TMainFormFm::MainXzAdding(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(tr("Adding %1.").arg(quoted(FileStats.FileName)));
-    ProgressBar2->setValue(0);
+    Progress->fileStarted(fkAdding, FileStats.FileName);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzUpdating(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(tr("Updating %1.").arg(quoted(FileStats.FileName)));
-    ProgressBar2->setValue(0);
+    Progress->fileStarted(fkUpdating, FileStats.FileName);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzExtracting(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(tr("Extracting %1.").arg(quoted(FileStats.FileName)));
-    ProgressBar2->setValue(0);
+    Progress->fileStarted(fkExtracting, FileStats.FileName);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzTesting(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    SetStatusText(tr("Testing %1.").arg(quoted(FileStats.FileName)));
-    ProgressBar2->setValue(0);
+    Progress->fileStarted(fkTesting, FileStats.FileName);
     Progress->step(FileStats.UncompressedSize);
 }
 
 void TMainFormFm::MainXzDeleting(engine::TZipEngine&, const std::string& FileName)
 {
-    SetStatusText(tr("Deleting %1.").arg(quoted(FileName)));
-    ProgressBar2->setValue(0);
+    Progress->fileStarted(fkDeleting, FileName);
     Progress->step(0);
 }
 
 void TMainFormFm::MainXzFixing(engine::TZipEngine&, const std::string& FileName)
 {
-    SetStatusText(tr("Fixing %1.").arg(quoted(FileName)));
-    ProgressBar2->setValue(0);
+    Progress->fileStarted(fkFixing, FileName);
     Progress->step(0);
 }
 
 void TMainFormFm::MainXzStatus(engine::TZipEngine&, const engine::TZipFileStats& FileStats)
 {
-    ProgressBar2->setValue(FileStats.PercentDone);
+    Progress->filePercent(FileStats.PercentDone);
+}
+
+QString TMainFormFm::FileStatusText(int kind, const std::string& name)
+{
+    switch (kind) {
+    case fkAdding: return tr("Adding %1.").arg(quoted(name));
+    case fkUpdating: return tr("Updating %1.").arg(quoted(name));
+    case fkExtracting: return tr("Extracting %1.").arg(quoted(name));
+    case fkTesting: return tr("Testing %1.").arg(quoted(name));
+    case fkDeleting: return tr("Deleting %1.").arg(quoted(name));
+    case fkFixing: return tr("Fixing %1.").arg(quoted(name));
+    default: return {};
+    }
+}
+
+void TMainFormFm::PaintProgress()
+{
+    Progress->paint();
 }
 
 void TMainFormFm::MainXzSkippingFile(engine::TZipEngine&, const engine::TZipSkipping& Skipping)
 {
     const QString text = (TestInProgress ? tr("File %1 failed test: %2") : tr("Skipping %1, %2"))
                              .arg(quoted(Skipping.FileName), skipReasonMessage(Skipping.Reason));
+    Progress->filePercent(0);
     if (Answers.keepWarnings) {
         Answers.keptWarnings.append(text);
     } else {
+        PaintProgress();
         bool forAll = false;
         Prompts::message(this, BoxKind::Warning, {}, text, BoxButtons::Ok, TOperationAnswers::forAllText(), &forAll);
         Answers.keepWarnings = forAll;
     }
-    ProgressBar2->setValue(0);
 }
 
 void TMainFormFm::MainXzReplace(engine::TZipEngine& Engine, engine::TZipReplace& Replace)
@@ -117,6 +132,7 @@ void TMainFormFm::MainXzReplace(engine::TZipEngine& Engine, engine::TZipReplace&
         Replace.ReplaceFile = *Answers.replaceAll;
         return;
     }
+    PaintProgress();   // the status text names the file the question is about
     bool forAll = false;
     const Answer answer = Prompts::message(
         this, BoxKind::Confirmation, {},
@@ -134,6 +150,7 @@ void TMainFormFm::MainXzReplace(engine::TZipEngine& Engine, engine::TZipReplace&
 
 void TMainFormFm::MainXzNewdisk(engine::TZipEngine& Engine, int Disknumber)
 {
+    PaintProgress();
     const QString text = Disknumber == 0
                              ? tr("Please insert the last disk of the set.")
                              : tr("Please insert disk #%1 of the set.").arg(Disknumber);

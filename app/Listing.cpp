@@ -45,6 +45,7 @@ void TMainFormFm::ClearListing()
 
 void TMainFormFm::RefreshListing()
 {
+    PaintProgress();   // nothing of the operation before is left to move the bar while listing
     ClearListing();
     NameEncodings->applyToEngine();
     const int count = MainXz.GetEntryCount();

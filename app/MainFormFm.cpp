@@ -137,7 +137,8 @@ void TMainFormFm::createControls()
     ProgressBar2->setRange(0, 100);
     ProgressBar2->setValue(0);
     ProgressBar2->setTextVisible(false);
-    Progress = new TOperationProgress(StatusBar1);
+    Progress = new TOperationProgress(StatusBar1, ProgressBar2);
+    Progress->setFileText(&TMainFormFm::FileStatusText);
     setCentralWidget(central);
 
     FileDrag1 = new TFileDrag(this);
@@ -483,11 +484,14 @@ void TMainFormFm::wireEngine()
     MainXz.OnPwdQuery = std::bind(&TMainFormFm::MainXzPwdQuery, this, _1, _2);
     MainXz.OnListing = std::bind(&TMainFormFm::MainXzListing, this, _1, _2);
     // The window repaints and Abort works while an operation runs. The engine calls
-    // this before every entry; handling the window's events a hundred times a second
-    // keeps it just as responsive without spending most of a large listing here.
-    MainXz.ProcessMessages = [timer = QElapsedTimer()]() mutable {
-        if (timer.isValid() && timer.elapsed() < 10)
+    // this before every entry, up to 50,000 times a second; what the handlers changed is
+    // painted, and the window's events handled, twenty times a second: an Abort click is
+    // seen within 50 ms (and the time of the entry at hand), and 100,000 small entries
+    // cost no more in the window than on the command line.
+    MainXz.ProcessMessages = [this, timer = QElapsedTimer()]() mutable {
+        if (timer.isValid() && timer.elapsed() < PaintEveryMs)
             return;
+        PaintProgress();
         QCoreApplication::processEvents();
         timer.start();
     };
@@ -667,6 +671,7 @@ void TMainFormFm::EnableControls(bool Enable)
     else
         setCursor(Qt::WaitCursor);
     if (Enable) {
+        PaintProgress();   // what the last file's events said, before the summary follows
         ProgressBar2->setValue(0);
         SetStatusText(SummaryText());
     }
@@ -702,6 +707,8 @@ void TMainFormFm::ShowHint(const QString& hint)
 
 void TMainFormFm::SetStatusText(const QString& text)
 {
+    if (Progress)
+        Progress->dropFileText();   // this text is newer than the file's
     StatusBar1->setPanelText(text);
 }
 

@@ -157,6 +157,14 @@ public:
     void MainXzNewdisk(engine::TZipEngine& Engine, int Disknumber);
     void MainXzPwdQuery(engine::TZipEngine& Engine, engine::TZipPwdQuery& Query);
     void MainXzListing(engine::TZipEngine& Engine, const engine::TZipFileStats& FileStats);
+    // The kinds of per-file event, and the status text each shows for a file.
+    enum FileKind { fkAdding, fkUpdating, fkExtracting, fkTesting, fkDeleting, fkFixing };
+    static QString FileStatusText(int kind, const std::string& name);
+    // Shows at once what the per-file handlers left for the next paint (the status text,
+    // the progress bar, the overall count). While an operation runs it is called when the
+    // window's events are handled, at most every PaintEveryMs.
+    void PaintProgress();
+    static constexpr int PaintEveryMs = 50;
 
     // ---- Opening, listing, sorting ----
     void OpenZipFile(const QString& path);

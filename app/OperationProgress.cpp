@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QProgressBar>
 
 #include <algorithm>
 #include <climits>
@@ -23,10 +24,6 @@ QString ofText(const QString& done, const QString& total)
     return QCoreApplication::translate("TOperationProgress", "%1 of %2").arg(done, total);
 }
 
-// Repainting the panel for every one of 100,000 small entries would cost more than the
-// entries: the count is shown ten times a second.
-constexpr qint64 kShowEveryMs = 100;
-
 } // namespace
 
 QString TOperationProgress::files(int64_t count)
@@ -44,8 +41,7 @@ void TOperationProgress::begin(int64_t totalEntries, int64_t totalBytes)
     m_totalBytes = totalBytes;
     m_done = 0;
     m_doneBytes = 0;
-    m_lastShown.invalidate();
-    show(true);
+    showCount();
 }
 
 void TOperationProgress::step(int64_t bytes)
@@ -54,7 +50,35 @@ void TOperationProgress::step(int64_t bytes)
         return;
     ++m_done;
     m_doneBytes += bytes;
-    show(false);
+}
+
+void TOperationProgress::fileStarted(int kind, const std::string& name)
+{
+    m_textPending = true;
+    m_pendingKind = kind;
+    m_pendingName.assign(name);   // keeps its buffer: no allocation for most names
+    m_pendingPercent = 0;
+}
+
+void TOperationProgress::filePercent(int percent)
+{
+    m_pendingPercent = percent;
+}
+
+void TOperationProgress::paint()
+{
+    if (m_textPending) {
+        m_textPending = false;
+        if (m_fileText)
+            m_bar->setPanelText(m_fileText(m_pendingKind, m_pendingName));
+    }
+    if (m_pendingPercent >= 0) {
+        if (m_fileBar)
+            m_fileBar->setValue(m_pendingPercent);
+        m_pendingPercent = -1;
+    }
+    if (m_running && (m_done != m_shownDone || m_doneBytes != m_shownBytes))
+        showCount();
 }
 
 QString TOperationProgress::countText() const
@@ -68,11 +92,10 @@ QString TOperationProgress::countText() const
     return text;
 }
 
-void TOperationProgress::show(bool now)
+void TOperationProgress::showCount()
 {
-    if (!now && m_lastShown.isValid() && m_lastShown.elapsed() < kShowEveryMs)
-        return;
-    m_lastShown.start();
+    m_shownDone = m_done;
+    m_shownBytes = m_doneBytes;
     // Sized for the end of the operation, so that the panel does not grow as it counts.
     QString widest;
     if (m_total >= 0) {
@@ -87,6 +110,7 @@ void TOperationProgress::show(bool now)
 void TOperationProgress::finish(const QString& doneText)
 {
     m_running = false;
+    paint();   // the last file's text and percentage; the count gives way to doneText
     m_bar->setOverallText(doneText);
 }
 

@@ -4,9 +4,8 @@
 
 #include "MainFormFm.h"
 
+#include "OperationProgress.h"
 #include "PasswordDialog.h"
-
-#include <QProgressBar>
 
 namespace quorvane {
 
@@ -22,6 +21,7 @@ void TMainFormFm::MainXzPwdQuery(engine::TZipEngine&, engine::TZipPwdQuery& Quer
         return;
     }
     const bool wrongBefore = Query.Attempt > 0 && Answers.typedFor == entry;
+    PaintProgress();
     TPasswordDialog dialog(entry, wrongBefore, this);
     const int result = platform::Prompts::execDialog(&dialog);
     if (result == QDialog::Accepted) {
@@ -35,7 +35,7 @@ void TMainFormFm::MainXzPwdQuery(engine::TZipEngine&, engine::TZipPwdQuery& Quer
     if (wrongBefore)
         Answers.forgetPassword(archive);   // the last one typed did not open this entry
     Query.Action = result == TPasswordDialog::Abort ? engine::zpaAbort : engine::zpaSkip;
-    ProgressBar2->setValue(0);
+    Progress->filePercent(0);
 }
 
 } // namespace quorvane

@@ -8,6 +8,9 @@
 #include "StatusBar.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <functional>
 
@@ -117,6 +120,121 @@ TEST(OperationProgressText, CountsFilesAndBytesInTheLocalesForms)
     progress.clear();
     EXPECT_TRUE(bar.overallText().isEmpty());
     EXPECT_FALSE(bar.overallPanel()->isVisibleTo(&bar));
+}
+
+// The engine raises events for every entry; the handlers leave their values for the next
+// paint, so that 10,000 entries cost no repaint, no status text and no count of their own.
+TEST_F(CommandsTest, PerFileEventsReachTheWidgetsOnlyWhenPainted)
+{
+    auto& w = window();
+    w.EnableControls(false);
+    w.Progress->begin(10000, 10000 * 3);
+    const QString overallAtStart = w.StatusBar1->overallText();
+    w.SetStatusText(QStringLiteral("Extracting selected files."));
+    int barChanges = 0;
+    QObject::connect(w.ProgressBar2, &QProgressBar::valueChanged, [&] { ++barChanges; });
+    engine::TZipFileStats stats;
+    stats.UncompressedSize = 3;
+    for (int i = 0; i < 10000; ++i) {
+        stats.FileName = "d/f" + std::to_string(i);
+        stats.PercentDone = 0;
+        w.MainXzExtracting(w.MainXz, stats);
+        stats.PercentDone = 100;
+        w.MainXzStatus(w.MainXz, stats);
+    }
+    EXPECT_EQ(barChanges, 0);
+    EXPECT_EQ(w.StatusText(), QStringLiteral("Extracting selected files."));
+    EXPECT_EQ(w.StatusBar1->overallText(), overallAtStart);
+    EXPECT_EQ(w.Progress->entriesDone(), 10000) << "every event is counted";
+    w.PaintProgress();
+    EXPECT_EQ(barChanges, 1);
+    EXPECT_EQ(w.ProgressBar2->value(), 100);
+    EXPECT_EQ(w.StatusText(), QStringLiteral("Extracting \"d/f9999\"."));
+    EXPECT_EQ(w.StatusBar1->overallText(), QStringLiteral("10,000 of 10,000 files, 29.3 kB of 29.3 kB"));
+    w.Progress->finish(QStringLiteral("done"));
+    w.EnableControls(true);
+    EXPECT_EQ(w.ProgressBar2->value(), 0);
+    EXPECT_EQ(w.StatusBar1->overallText(), QStringLiteral("done"));
+}
+
+// An archive of many small entries through the real engine: while it runs the window is
+// painted and its events handled, so that an Abort click stops the extraction at the next
+// entry, and what the window says at the end is what happened.
+class LargeExtract : public CommandsTest {
+protected:
+    fs::path makeManyEntries(int count)
+    {
+        const fs::path zip = dir / "work" / "many.zip";
+        const auto result = run("python3 -c " + shellQuote("import sys, zipfile\n"
+                                                           "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                           "    for i in range(int(sys.argv[2])):\n"
+                                                           "        z.writestr('d%d/f%05d.txt' % (i % 10, i), 'x' * (i % 50))\n") +
+                                " " + shellQuote(zip.string()) + " " + std::to_string(count));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return zip;
+    }
+};
+
+TEST_F(LargeExtract, PaintsWhileItRunsAndAnAbortClickStopsItAtTheNextEntry)
+{
+    constexpr int kEntries = 20000;
+    const fs::path zip = makeManyEntries(kEntries);
+    auto& w = window();
+    w.show();   // the tool bar works once the window has been shown
+    open(zip);
+    ASSERT_EQ(w.ListModel->rowCount(), kEntries);
+    w.Settings.ExtractPath = true;
+    answer(Answer::Ok);   // "Are you sure you want to abort the current process?"
+    int64_t doneAtClick = -1;
+    QStringList statusTexts, overallTexts;
+    bool armed = false;
+    const auto pump = w.MainXz.ProcessMessages;
+    w.MainXz.ProcessMessages = [&] {
+        if (!armed && w.Progress->entriesDone() >= 1000) {
+            armed = true;
+            QTimer::singleShot(0, w.AbortSB, [&] {
+                doneAtClick = w.Progress->entriesDone();
+                w.AbortSB->click();
+            });
+        }
+        pump();
+        if (statusTexts.isEmpty() || statusTexts.last() != w.StatusText())
+            statusTexts << w.StatusText();
+        if (overallTexts.isEmpty() || overallTexts.last() != w.StatusBar1->overallText())
+            overallTexts << w.StatusBar1->overallText();
+    };
+    w.ExtractFiles(qs(dir / "out"));
+    ASSERT_GE(doneAtClick, 1000) << "the click was handled while the extraction ran";
+    EXPECT_LE(w.Progress->entriesDone(), doneAtClick + 1) << "the engine stopped at the next entry";
+    EXPECT_LT(w.Progress->entriesDone(), kEntries);
+    EXPECT_EQ(messages().value(1), QStringLiteral("The extracting operation was aborted."));
+    // What was painted while it ran: files by name, and the count of all.
+    EXPECT_TRUE(statusTexts.filter(QRegularExpression(QStringLiteral("^Extracting \"d\\d/f\\d{5}\\.txt\"\\.$"))).size() >= 1)
+        << statusTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(overallTexts.filter(QRegularExpression(QStringLiteral("^[1-9][0-9,]* of 20,000 files, "))).size() >= 1)
+        << overallTexts.join(QLatin1Char('|')).toStdString();
+    // The end: the summary, the bar at rest, and no count left over from the run.
+    EXPECT_EQ(w.StatusText(), w.SummaryText());
+    EXPECT_EQ(w.ProgressBar2->value(), 0);
+    EXPECT_FALSE(w.StatusBar1->overallText().contains(QStringLiteral(" of 20,000 files")))
+        << w.StatusBar1->overallText().toStdString();
+    EXPECT_EQ(w.BusyCount, 0);
+}
+
+TEST_F(LargeExtract, EndsWithTheCountOfEveryEntryAndTheSummary)
+{
+    constexpr int kEntries = 5000;
+    const fs::path zip = makeManyEntries(kEntries);
+    auto& w = window();
+    open(zip);
+    w.Settings.ExtractPath = true;
+    w.ExtractFiles(qs(dir / "out"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.Progress->entriesDone(), kEntries);
+    EXPECT_EQ(w.StatusBar1->overallText(), QStringLiteral("Extracted 5,000 files to ") + qs(dir / "out") + ".");
+    EXPECT_EQ(w.StatusText(), w.SummaryText());
+    EXPECT_EQ(w.ProgressBar2->value(), 0);
+    EXPECT_TRUE(fs::exists(dir / "out" / "d9" / "f04999.txt"));
 }
 
 } // namespace

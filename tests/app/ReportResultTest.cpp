@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{430, "extracting", "An error occured while extracting the specified files.", E, 2, 0},
         ReportCase{999, "reading", "An error occured while reading the specified files.", E, 2, 0}));
 
-TEST_F(MainWindowTest, PerFileHandlersWriteTheStatusText)
+TEST_F(MainWindowTest, PerFileHandlersWriteTheStatusTextAtTheNextPaint)
 {
     TMainFormFm& w = open();
     engine::TZipFileStats stats;
@@ -100,19 +100,31 @@ TEST_F(MainWindowTest, PerFileHandlersWriteTheStatusText)
         {&TMainFormFm::MainXzTesting, "Testing \"docs/a.txt\"."},
     };
     for (const auto& [handler, text] : statsHandlers) {
+        w.SetStatusText(QStringLiteral("before"));
         w.ProgressBar2->setValue(50);
         (w.*handler)(w.MainXz, stats);
+        EXPECT_EQ(w.StatusText(), QStringLiteral("before")) << "shown at the next paint, not at every entry";
+        EXPECT_EQ(w.ProgressBar2->value(), 50);
+        w.PaintProgress();
         EXPECT_EQ(w.StatusText(), QString::fromLatin1(text));
         EXPECT_EQ(w.ProgressBar2->value(), 0);
     }
     w.MainXzDeleting(w.MainXz, "b.txt");
+    w.PaintProgress();
     EXPECT_EQ(w.StatusText(), QStringLiteral("Deleting \"b.txt\"."));
     w.MainXzFixing(w.MainXz, "c.txt");
+    w.PaintProgress();
     EXPECT_EQ(w.StatusText(), QStringLiteral("Fixing \"c.txt\"."));
     stats.PercentDone = 42;
     w.MainXzStatus(w.MainXz, stats);
+    w.PaintProgress();
     EXPECT_EQ(w.ProgressBar2->value(), 42);
     EXPECT_EQ(w.StatusText(), QStringLiteral("Fixing \"c.txt\".")) << "the status event moves the bar only";
+    // A text written after the file's event is newer than it: the paint keeps it.
+    w.MainXzExtracting(w.MainXz, stats);
+    w.SetStatusText(QStringLiteral("hint"));
+    w.PaintProgress();
+    EXPECT_EQ(w.StatusText(), QStringLiteral("hint"));
     EXPECT_TRUE(asked().isEmpty());
 }
 
