@@ -574,7 +574,6 @@ int Extractor::extractOne(std::size_t index, std::size_t position)
     TZipSkipReason why = zsrCorrupt;
     int fatal = 0;
     if (writeContent(entry, position, out.get(), why, fatal) != 0) {
-        out.reset();
         if (!fatal && why == zsrBadCrc && keptAsDamaged(entry, out, folder, temp, leaf))
             return skip(entry.name, why);
         out.reset();

@@ -145,8 +145,10 @@ TEST_F(MainWindowTest, SkippedFilesAreWordedByTheRunningCommand)
         {false, 7, "Skipping \"a.txt\", its name or link leads outside the extraction folder."},
         {false, 8, "Skipping \"a.txt\", its path has too many folders or is too long."},
         {true, 9, "File \"a.txt\" failed test: its LZMA dictionary is larger than the 256 MiB the engine allows."},
-        {false, 10, "Skipping \"a.txt\", "},
-        {true, 10, "File \"a.txt\" failed test: "},
+        {false, 10, "Skipping \"a.txt\", exists, kept"},
+        {false, 11, "Skipping \"a.txt\", another entry was extracted to the same file; this one is left out."},
+        {false, 12, "Skipping \"a.txt\", "},
+        {true, 12, "File \"a.txt\" failed test: "},
     };
     for (const Case& c : cases) {
         platform::Prompts::clearAsked();

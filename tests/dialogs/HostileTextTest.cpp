@@ -166,6 +166,7 @@ TEST_P(HostileTextPlaces, MainWindowStatusBar)
     engine::TZipFileStats stats;
     stats.FileName = hostile().toStdString();
     w.MainXzExtracting(w.MainXz, stats);
+    w.PaintProgress();
     const auto* panel = w.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
     ASSERT_NE(panel, nullptr);
     w.grab();
