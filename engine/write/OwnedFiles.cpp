@@ -113,10 +113,10 @@ std::string stateBase()
 }
 
 // Opens (making it when missing) the folder `name` in `dirFd` for this user alone.
-int ownFolderAt(int dirFd, const char* name)
+int ownFolderAt(int dirFd, const char* name, bool create)
 {
     int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
+    if (fd < 0 && errno == ENOENT && create) {
         if (::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
             return -1;
         fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -129,7 +129,7 @@ int ownFolderAt(int dirFd, const char* name)
         errno = EPERM;
         return -1;
     }
-    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+    if ((st.st_mode & 07777) != 0700 && (!create || ::fchmod(fd, 0700) != 0)) {
         const int err = errno;
         ::close(fd);
         errno = err;
@@ -146,7 +146,7 @@ std::string stateFolderPath(const char* leaf)
     return base.empty() ? std::string() : base + "/quorvane/" + leaf;
 }
 
-int openStateFolder(const char* leaf)
+int openStateFolder(const char* leaf, bool create)
 {
     const std::string base = stateBase();
     if (base.empty()) {
@@ -155,7 +155,7 @@ int openStateFolder(const char* leaf)
     }
     // The base is the user's own (their home); when missing it is made as mkdir -p would.
     int baseFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (baseFd < 0 && errno == ENOENT) {
+    if (baseFd < 0 && errno == ENOENT && create) {
         for (std::size_t at = 1; at <= base.size(); ++at) {
             if (at != base.size() && base[at] != '/')
                 continue;
@@ -166,11 +166,11 @@ int openStateFolder(const char* leaf)
     }
     if (baseFd < 0)
         return -1;
-    const int program = ownFolderAt(baseFd, "quorvane");
+    const int program = ownFolderAt(baseFd, "quorvane", create);
     ::close(baseFd);
     if (program < 0)
         return -1;
-    const int fd = ownFolderAt(program, leaf);
+    const int fd = ownFolderAt(program, leaf, create);
     const int err = errno;
     ::close(program);
     errno = err;

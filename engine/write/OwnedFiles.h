@@ -52,9 +52,10 @@ Trust openOwnedFolder(int dirFd, const std::string& name, int& fd);
 bool folderIsPrivate(int dirFd);
 
 // The user's private state folder for `leaf` ("undo"): $XDG_STATE_HOME/quorvane/LEAF, or
-// ~/.local/state/quorvane/LEAF, made with mode 0700 when missing. Its descriptor (to be
-// closed by the caller), or -1 with errno when there is none this user alone can write.
-int openStateFolder(const char* leaf);
+// ~/.local/state/quorvane/LEAF, made with mode 0700 when missing and `create` is set
+// (readers never make it). Its descriptor (to be closed by the caller), or -1 with errno
+// when there is none this user alone can write.
+int openStateFolder(const char* leaf, bool create = true);
 // Its path, for messages ("" when none can be named).
 std::string stateFolderPath(const char* leaf);
 

@@ -530,7 +530,7 @@ Trust openRecordOf(int archiveFd, int& folderFd, std::string& name, int& recordF
     if (::fstat(archiveFd, &st) != 0)
         return Trust::Failed;
     name = recordNameOf(st);
-    folderFd = openStateFolder("undo");
+    folderFd = openStateFolder("undo", false);   // no folder, no record: nothing is made
     if (folderFd < 0)
         return Trust::Missing;
     return openOwnedFile(folderFd, name, O_RDONLY, kRecordMode, recordFd, recordStat);

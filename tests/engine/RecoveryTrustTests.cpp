@@ -135,6 +135,8 @@ struct CrashedAdd {
         writeFile(archive, crashed);
         fs::remove_all(undoRecordFolder());
         fs::create_directories(undoRecordFolder());
+        fs::permissions(undoRecordFolder().parent_path(), fs::perms::owner_all);
+        fs::permissions(undoRecordFolder(), fs::perms::owner_all);
         for (const auto& [name, bytes] : records) {
             writeFile(undoRecordFolder() / name, bytes);
             fs::permissions(undoRecordFolder() / name, fs::perms::owner_read | fs::perms::owner_write);
@@ -523,6 +525,34 @@ TEST(StagingSwapTest, AStagingFolderSwappedForALinkWritesNothingOutside)
     EXPECT_GT(swaps, 0) << "the swap never caught the folder";
     EXPECT_EQ(namesIn(privateFolder), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(readFile(privateFolder / "notes.txt"), "the user's own notes");
+}
+
+} // namespace
+} // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+// A reader makes nothing, not even the state folder of a user who never changed an
+// archive in place.
+TEST(ReadersMakeNothingTest, NoStateFolderIsMadeByAReader)
+{
+    TempDir tmp;
+    writeFile(tmp / "one.txt", "one");
+    {
+        WriteRecorder rec;
+        rec.engine.UseTempFile = true;
+        ASSERT_EQ(rec.add(tmp / "a.zip", {tmp / "one.txt"}), 0);
+    }
+    const std::string saved = std::getenv("XDG_STATE_HOME");
+    const fs::path fresh = tmp / "fresh-state";
+    ::setenv("XDG_STATE_HOME", fresh.c_str(), 1);
+    EXPECT_EQ(listed(tmp / "a.zip"), std::vector<std::string>{"one.txt"});
+    engine::TZipEngine tester;
+    tester.ZipFileName = (tmp / "a.zip").string();
+    EXPECT_EQ(tester.Test(), 0);
+    ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    EXPECT_FALSE(fs::exists(fresh));
 }
 
 } // namespace
