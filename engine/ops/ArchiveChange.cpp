@@ -89,14 +89,6 @@ int ArchiveChange::begin(TZipEngine& engine)
     return ZR_OK;
 }
 
-void ArchiveChange::lockNew(TZipEngine& engine)
-{
-    m_lock.acquire(m_path, false);
-    std::vector<std::string> notes;
-    write::UndoJournal::forgetStale(m_path, notes);
-    engine.raiseSafetyNotes(notes);
-}
-
 std::shared_ptr<const read::FileOverlay> oldStateForReading(const TZipEngine& engine)
 {
     if (engine.ZipFileName.empty())

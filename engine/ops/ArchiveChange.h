@@ -23,15 +23,13 @@ namespace quorvane::engine::ops {
 class ArchiveChange {
 public:
     // For the engine's ZipFileName. A missing archive is no failure (exists() says so):
-    // it is made by the change, which then takes its lock with lockNew().
+    // it is made by the change (TempArchive only puts it at its name when no other file
+    // took the name meanwhile).
     int begin(TZipEngine& engine);
     // The file to read and change.
     const std::string& path() const { return m_path; }
     bool exists() const { return m_exists; }
     const write::FileOwnership& ownership() const { return m_ownership; }
-    // After the change made a new archive: it is locked until the operation ends, and
-    // whatever an earlier run left for a file at that name is set aside.
-    void lockNew(TZipEngine& engine);
 
 private:
     std::string m_path;

@@ -353,7 +353,7 @@ bool readRecord(int fd, uint64_t size, Record& r)
     return true;
 }
 
-enum class Judgement { Remove, RollBack, Foreign, Failed, Overlay, AsItIs };
+enum class Judgement { Remove, RollBack, Foreign, Failed };
 
 // The old bytes of [offset, offset + length), from the record where a kept range holds
 // them, zeros past the old size.
@@ -397,7 +397,7 @@ bool compareBlocks(int recordFd, const Record& r, int archiveFd, bool& exact, bo
 }
 
 // What the record at `recordFd` means for the archive `archiveFd` (see the header's
-// table). For a reader, Overlay and AsItIs stand for RollBack and Remove.
+// table). A reader reads the old archive where a writer would roll back.
 Judgement judge(int recordFd, const Record& r, int archiveFd)
 {
     if (r.state == RecordState::Incomplete)
@@ -759,8 +759,6 @@ int UndoJournal::recover(const std::string& archive, std::vector<std::string>& n
     case Judgement::Failed:
         return resultFromErrno(errno ? errno : EIO);
     case Judgement::Foreign:
-    case Judgement::Overlay:
-    case Judgement::AsItIs:
         if (const std::string aside = setAside(folder.get(), name); !aside.empty())
             notes.push_back(setAsideNote(archive, aside));
         return ZR_OK;
